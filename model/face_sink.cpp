@@ -1,0 +1,130 @@
+#include "model/face_sink.h"
+
+#include "model/hooks.h"
+#include "model/layer.h"
+#include "model/transform.h"
+#include "model/walks.h"
+
+int FaceOutMode = FACE_SCREEN;
+FILE* ExportFile = nullptr;
+int PointsPreTransformed = 0;
+int ExplodeCreatedCount = 0;
+int ExplodeFailedCount = 0;
+
+int DrawEdge3D(const Vector3& a, const Vector3& b) {
+  ModelMoveTo(&a);
+  return ModelLineTo(&b);
+}
+
+void WriteDxfFace(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+  if (!ExportFile) return;
+  fputs("  0\n3DFACE\n", ExportFile);
+  if (Hooks.dxfLayerGroup) Hooks.dxfLayerGroup();
+  if (!Hooks.dxfPoint) return;
+  Hooks.dxfPoint("0", &a);
+  Hooks.dxfPoint("1", &b);
+  Hooks.dxfPoint("2", &c);
+  Hooks.dxfPoint("3", &d);
+}
+
+void WriteRawTriangle(const Vector3& a, const Vector3& b, const Vector3& c) {
+  if (!ExportFile) return;
+  fprintf(ExportFile, "%g %g %g %g %g %g %g %g %g\n", a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+}
+
+namespace {
+
+void ExplodeWith(ObjectNode* (*make)(const Vector3*), const Vector3* corners) {
+  FaceOutMode = FACE_SCREEN;
+  ObjectNode* n = make(corners);
+  if (n) {
+    ++ExplodeCreatedCount;
+    DrawEntity(n);
+  } else {
+    ++ExplodeFailedCount;
+  }
+  FaceOutMode = FACE_EXPLODE;
+}
+
+}  // namespace
+
+void ExplodeTriangle(const Vector3 tri[3]) {
+  ExplodeWith(Hooks.newTriangleObject ? Hooks.newTriangleObject : PlainNewTriangleObject, tri);
+}
+
+void ExplodeQuad(const Vector3 quad[4]) {
+  ExplodeWith(Hooks.newFaceObject ? Hooks.newFaceObject : PlainNewFaceObject, quad);
+}
+
+int EmitTriangleFace(const Vector3 t[3]) {
+  switch (FaceOutMode) {
+    case FACE_POV:
+      if (Hooks.spoolPovTriangle) Hooks.spoolPovTriangle(t[0], t[1], t[2]);
+      break;
+    case FACE_DXF: WriteDxfFace(t[0], t[1], t[2], t[2]); break;
+    case FACE_RAW: WriteRawTriangle(t[0], t[1], t[2]); break;
+    case FACE_EXPLODE: ExplodeTriangle(t); break;
+    case FACE_SHADE:
+      if (Hooks.shadeTriangle) Hooks.shadeTriangle(t[0], t[1], t[2]);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+int EmitQuadFace(const Vector3 q[4]) {
+  switch (FaceOutMode) {
+    case FACE_POV:
+      if (Hooks.spoolPovTriangle) {
+        Hooks.spoolPovTriangle(q[0], q[1], q[2]);
+        Hooks.spoolPovTriangle(q[2], q[3], q[0]);
+      }
+      break;
+    case FACE_DXF: WriteDxfFace(q[0], q[1], q[2], q[3]); break;
+    case FACE_RAW:
+      WriteRawTriangle(q[0], q[1], q[2]);
+      WriteRawTriangle(q[2], q[3], q[0]);
+      break;
+    case FACE_EXPLODE: ExplodeQuad(q); break;
+    case FACE_SHADE:
+      if (Hooks.shadeQuad) Hooks.shadeQuad(q[0], q[1], q[2], q[3]);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+int OutputTriangle(Vector3 tri[3], int mask) {
+  if (FaceModeTransforms())
+    for (int i = 0; i < 3; ++i) XformForDisplay(&tri[i]);
+  if (FaceOutMode != FACE_SCREEN) return EmitTriangleFace(tri);
+  if ((mask & 1) && DrawEdge3D(tri[0], tri[1])) return 1;
+  if ((mask & 2) && DrawEdge3D(tri[1], tri[2])) return 1;
+  if ((mask & 4) && DrawEdge3D(tri[2], tri[0])) return 1;
+  return 0;
+}
+
+int OutputQuad(Vector3 quad[4], int mask) {
+  if (FaceModeTransforms() && !PointsPreTransformed)
+    for (int i = 0; i < 4; ++i) XformForDisplay(&quad[i]);
+  if (FaceOutMode != FACE_SCREEN) return EmitQuadFace(quad);
+  for (int i = 0; i < 4; ++i)
+    if ((mask & (1 << i)) && DrawEdge3D(quad[i], quad[(i + 1) & 3])) return 1;
+  return 0;
+}
+
+int OutputMeshQuad(Vector3 quad[4], int row, int col, int preTransformed) {
+  if (FaceModeTransforms() && !preTransformed)
+    for (int i = 0; i < 4; ++i) XformForDisplay(&quad[i]);
+  if (FaceOutMode != FACE_SCREEN) return EmitQuadFace(quad);
+  if (col == 0) {
+    ModelMoveTo(&quad[3]);
+    if (ModelLineTo(&quad[0])) return 1;
+  } else {
+    ModelMoveTo(&quad[0]);
+  }
+  if (ModelLineTo(&quad[1])) return 1;
+  if (ModelLineTo(&quad[2])) return 1;
+  if (row == 1 && ModelLineTo(&quad[3])) return 1;
+  return 0;
+}

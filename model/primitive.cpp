@@ -1,0 +1,518 @@
+#include "model/primitive.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "base/text.h"
+#include "model/face_sink.h"
+#include "model/hooks.h"
+#include "model/selection.h"
+#include "model/transform.h"
+#include "model/walks.h"
+#include "platform/x11.h"
+
+PrimitiveRecord ScratchPrimitive;
+PrimitiveXformRecord PrimitiveXform = {};
+FaceRecord PrimitiveQuad;
+int TessRowCount = 0;
+int TessColumnCount = 0;
+PolyObject ExplodeMesh;
+int ExplodeMeshCount = 0;
+int ExplodeAsFaces = 0;
+
+namespace {
+
+// Room of the point array being gathered into ExplodeMesh (it grows by doubling).
+int explodeCapacity = 0;
+// Set when a point could not be gathered: the rest of the walk gathers nothing.
+bool explodeGatherFailed = false;
+
+// The inner angles of the sphere and torus, accumulated by addition as the grid walks them.
+double innerAngle[kMaxPrimitiveSegments + 2];
+
+void ReleaseExplodeMesh() {
+  free(ExplodeMesh.points);
+  ExplodeMesh.points = nullptr;
+  ExplodeMesh.nPoints = 0;
+  ExplodeMeshCount = 0;
+  explodeCapacity = 0;
+}
+
+int GatherExplodePoint(const Vector3& p) {
+  if (explodeGatherFailed) return 0;
+  if (ExplodeMeshCount >= explodeCapacity) {
+    int room = explodeCapacity ? explodeCapacity * 2 : 64;
+    void* grown = realloc(ExplodeMesh.points, sizeof(Vector3) * static_cast<size_t>(room));
+    if (!grown) {
+      ModelPrintf("\nCan't create Mesh...Out Of Memory!");
+      ReleaseExplodeMesh();
+      explodeGatherFailed = true;
+      ++ExplodeFailedCount;
+      return 0;
+    }
+    ExplodeMesh.points = static_cast<Vector3*>(grown);
+    explodeCapacity = room;
+  }
+  ExplodeMesh.points[ExplodeMeshCount++] = p;
+  ExplodeMesh.nPoints = ExplodeMeshCount;
+  return 1;
+}
+
+void BeginExplodeMesh() {
+  ReleaseExplodeMesh();
+  ExplodeMesh = PolyObject();
+  ExplodeMesh.kind = POLY_MESH;
+  ExplodeMesh.flags = 0;
+  ExplodeMesh.segsN = TessRowCount;
+  ExplodeMesh.segsM = TessColumnCount;
+  explodeGatherFailed = false;
+}
+
+// After the walk: the gathered grid becomes one mesh object of CurrentLayer, drawn at once.
+void FinishExplodeMesh() {
+  if (!explodeGatherFailed && ExplodeMeshCount > 0) {
+    FaceOutMode = FACE_SCREEN;
+    PolyObject* copy = ClonePolyObject(ExplodeMesh);
+    ObjectNode* n = copy ? NewObjectNode(copy, KIND_POLYLINE) : nullptr;
+    if (n) {
+      ++ExplodeCreatedCount;
+      DrawEntity(n);
+    } else {
+      if (copy) FreeObjectRecord(copy, KIND_POLYLINE);
+      ModelPrintf("\nOut of Memory!");
+      ++ExplodeFailedCount;
+    }
+    FaceOutMode = FACE_EXPLODE;
+  }
+  ReleaseExplodeMesh();
+}
+
+// Vertex (i, j) of the grid kinds in local coordinates.
+typedef Vector3 (*GridVertex)(const PrimitiveRecord& r, int i, int j, int n);
+
+Vector3 SphereVertex(const PrimitiveRecord& r, int i, int j, int n) {
+  double theta = i * (2.0 * kPi / n);
+  double phi = innerAngle[j];
+  return Vector3(r.r1 * std::cos(phi) * std::cos(theta), r.r1 * std::sin(phi),
+                 r.r1 * std::cos(phi) * std::sin(theta));
+}
+
+Vector3 TorusVertex(const PrimitiveRecord& r, int i, int j, int n) {
+  double theta = i * (2.0 * kPi / n);
+  double phi = innerAngle[j];
+  double rho = r.r2 * std::cos(phi) + r.r1;
+  return Vector3(rho * std::cos(theta), r.r2 * std::sin(phi), rho * std::sin(theta));
+}
+
+Vector3 ConeVertex(const PrimitiveRecord& r, int i, int j, int n) {
+  double rho, y;
+  if (r.flags & PRIM_OPEN) {
+    rho = i == 0 ? r.r1 : r.r2;
+    y = i == 0 ? 0.0 : r.length;
+  } else {
+    // Rows: bottom centre, bottom rim, top rim, top centre.
+    switch (i) {
+      case 0: rho = 0.0, y = 0.0; break;
+      case 1: rho = r.r1, y = 0.0; break;
+      case 2: rho = r.r2, y = r.length; break;
+      default: rho = 0.0, y = r.length; break;
+    }
+  }
+  double psi = j * (2.0 * kPi / n);
+  return Vector3(rho * std::cos(psi), y, rho * std::sin(psi));
+}
+
+Vector3 DiscVertex(const PrimitiveRecord& r, int i, int j, int n) {
+  double rho = i == 0 ? r.r1 : r.r2;
+  double psi = j * (2.0 * kPi / n);
+  return Vector3(rho * std::cos(psi), 0.0, rho * std::sin(psi));
+}
+
+Vector3 Placed(Vector3 v) {
+  XformPrimitivePoint(&v);
+  return v;
+}
+
+int WalkGrid(PrimitiveRecord* r, int rows, int cols, int n, GridVertex vertex) {
+  ScratchPrimitive = *r;
+  PrepPrimitiveXform();
+  TessRowCount = rows;
+  TessColumnCount = cols;
+  bool explode = FaceOutMode == FACE_EXPLODE;
+  if (explode) BeginExplodeMesh();
+  const PrimitiveRecord& s = ScratchPrimitive;
+  int result = 0;
+  for (int i = 0; i <= rows && !result; ++i) {
+    for (int j = 0; j <= cols; ++j) {
+      PrimitiveQuad.c0 = Placed(vertex(s, i, j, n));
+      if (i < rows) PrimitiveQuad.c1 = Placed(vertex(s, i + 1, j, n));
+      if (j < cols) {
+        if (i < rows) PrimitiveQuad.c2 = Placed(vertex(s, i + 1, j + 1, n));
+        PrimitiveQuad.c3 = Placed(vertex(s, i, j + 1, n));
+      }
+      if (EmitPrimitiveFace(&PrimitiveQuad, i, j)) {
+        result = 1;
+        break;
+      }
+    }
+  }
+  if (explode) FinishExplodeMesh();
+  return result;
+}
+
+void AccumulateInnerAngles(int n, double step) {
+  innerAngle[0] = -kPi / 2;
+  for (int j = 1; j <= n + 1; ++j) innerAngle[j] = innerAngle[j - 1] + step;
+}
+
+int TessSphere(PrimitiveRecord* r) {
+  int n = PrimitiveOutputSegments(r);
+  AccumulateInnerAngles(n, kPi / n);
+  return WalkGrid(r, n, n, n, SphereVertex);
+}
+
+int TessTorus(PrimitiveRecord* r) {
+  int n = PrimitiveOutputSegments(r);
+  AccumulateInnerAngles(n, 2.0 * kPi / n);
+  return WalkGrid(r, n, n, n, TorusVertex);
+}
+
+int TessCone(PrimitiveRecord* r) {
+  int n = PrimitiveOutputSegments(r);
+  return WalkGrid(r, (r->flags & PRIM_OPEN) ? 1 : 3, n, n, ConeVertex);
+}
+
+int TessDisc(PrimitiveRecord* r) {
+  int n = PrimitiveOutputSegments(r);
+  return WalkGrid(r, 1, n, n, DiscVertex);
+}
+
+int TessPlane(PrimitiveRecord* r) {
+  ScratchPrimitive = *r;
+  PrepPrimitiveXform();
+  TessRowCount = 1;
+  TessColumnCount = 1;
+  bool explode = FaceOutMode == FACE_EXPLODE;
+  if (explode) BeginExplodeMesh();
+  PrimitiveQuad.c0 = Placed(Vector3(-1, 0, -1));
+  PrimitiveQuad.c1 = Placed(Vector3(-1, 0, 1));
+  PrimitiveQuad.c2 = Placed(Vector3(1, 0, 1));
+  PrimitiveQuad.c3 = Placed(Vector3(1, 0, -1));
+  int result = EmitPrimitiveFace(&PrimitiveQuad, 0, 0);
+  if (explode) {
+    // The other three corners as c0 of the end calls, so the gathered points form a 2 x 2 grid.
+    FaceRecord corner = PrimitiveQuad;
+    Vector3 rest[3] = {PrimitiveQuad.c1, PrimitiveQuad.c3, PrimitiveQuad.c2};
+    static const int at[3][2] = {{0, 1}, {1, 0}, {1, 1}};
+    for (int k = 0; k < 3; ++k) {
+      corner.c0 = rest[k];
+      EmitPrimitiveFace(&corner, at[k][0], at[k][1]);
+    }
+    FinishExplodeMesh();
+  }
+  return result;
+}
+
+int BoxQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, int i, int j) {
+  PrimitiveQuad.c0 = Placed(a);
+  PrimitiveQuad.c1 = Placed(b);
+  PrimitiveQuad.c2 = Placed(c);
+  PrimitiveQuad.c3 = Placed(d);
+  return EmitPrimitiveFace(&PrimitiveQuad, i, j);
+}
+
+int TessBox(PrimitiveRecord* r) {
+  ScratchPrimitive = *r;
+  PrepPrimitiveXform();
+  TessRowCount = 1;
+  TessColumnCount = 2;
+  if (FaceOutMode == FACE_EXPLODE) ExplodeAsFaces = 1;
+  double X = ScratchPrimitive.size.x, Y = ScratchPrimitive.size.y, Z = ScratchPrimitive.size.z;
+  Vector3 o(0, 0, 0), z(0, 0, Z), xz(X, 0, Z), x(X, 0, 0), xyz(X, Y, Z), xy(X, Y, 0), yz(0, Y, Z), y(0, Y, 0);
+  int result = 0;
+  if (BoxQuad(o, z, xz, x, 0, 1) || BoxQuad(x, xz, xyz, xy, 0, 1) || BoxQuad(xy, xyz, yz, y, 0, 1) ||
+      BoxQuad(y, yz, z, o, 0, 1)) {
+    result = 1;
+  } else if (FaceOutMode == FACE_SCREEN) {
+    if (ScratchPrimitive.kind == PRIM_HEIGHTFIELD) {
+      Vector3 top = Placed(Vector3(X / 2, Y, Z / 2));
+      Vector3 p0 = Placed(o), p1 = Placed(x), p2 = Placed(z), p3 = Placed(xz);
+      ModelMoveTo(&p0);
+      if (ModelLineTo(&top) || ModelLineTo(&p1)) {
+        result = 1;
+      } else {
+        ModelMoveTo(&p2);
+        if (ModelLineTo(&top) || ModelLineTo(&p3)) result = 1;
+      }
+    }
+  } else {
+    BoxQuad(o, x, xy, y, 0, 0);
+    BoxQuad(z, xz, xyz, yz, 0, 0);
+  }
+  ExplodeAsFaces = 0;
+  return result;
+}
+
+}  // namespace
+
+int PrimitiveOutputSegments(const PrimitiveRecord* r) {
+  int n = r->segments;
+  if (n < 2) return 2;
+  if (n > kMaxPrimitiveSegments) return kMaxPrimitiveSegments;
+  return n;
+}
+
+ObjectNode* NewPrimitiveObject(const PrimitiveRecord* r) {
+  PrimitiveRecord* copy = new (std::nothrow) PrimitiveRecord(*r);
+  if (!copy) return nullptr;
+  ObjectNode* n = NewObjectNode(copy, KIND_PRIMITIVE);
+  if (!n) delete copy;
+  return n;
+}
+
+int DrawPrimitive(PrimitiveRecord* r) {
+  if (!r) return 0;
+  switch (r->kind) {
+    case PRIM_SPHERE: return TessSphere(r);
+    case PRIM_CONE: return TessCone(r);
+    case PRIM_TORUS: return TessTorus(r);
+    case PRIM_DISC: return TessDisc(r);
+    case PRIM_PLANE: return TessPlane(r);
+    case PRIM_CUBE:
+    case PRIM_HEIGHTFIELD: return TessBox(r);
+    default: return 0;
+  }
+}
+
+void PrepPrimitiveXform() {
+  bool preview = ModelDrawMode() == MODEL_PREVIEW;
+  if (preview) PreviewPrimitiveParams(&ScratchPrimitive);
+  const Vector3& rot = ScratchPrimitive.rotate;
+  double ax = DegToRad(rot.x), ay = DegToRad(360.0 - rot.y), az = DegToRad(rot.z);
+  PrimitiveXform.cosX = std::cos(ax);
+  PrimitiveXform.sinX = std::sin(ax);
+  PrimitiveXform.cosY = std::cos(ay);
+  PrimitiveXform.sinY = std::sin(ay);
+  PrimitiveXform.cosZ = std::cos(az);
+  PrimitiveXform.sinZ = std::sin(az);
+  PrimitiveXform.translate = ScratchPrimitive.position;
+  if (preview) TransformPoint(&PrimitiveXform.translate);
+  ExplodeAsFaces = 0;
+}
+
+void XformPrimitivePoint(Vector3* p) {
+  const PrimitiveRecord& s = ScratchPrimitive;
+  const PrimitiveXformRecord& t = PrimitiveXform;
+  if (!(s.scale.x == 1.0 && s.scale.y == 1.0 && s.scale.z == 1.0)) {
+    p->x *= s.scale.x;
+    p->y *= s.scale.y;
+    p->z *= s.scale.z;
+  }
+  if (s.rotate.x != 0.0) {
+    double y = p->y * t.cosX - p->z * t.sinX;
+    double z = p->z * t.cosX + p->y * t.sinX;
+    p->y = y;
+    p->z = z;
+  }
+  auto aboutZ = [&]() {
+    if (s.rotate.z == 0.0) return;
+    double x = p->x * t.cosZ - p->y * t.sinZ;
+    double y = p->y * t.cosZ + p->x * t.sinZ;
+    p->x = x;
+    p->y = y;
+  };
+  auto aboutY = [&]() {
+    if (s.rotate.y == 0.0) return;
+    double x = p->x * t.cosY - p->z * t.sinY;
+    double z = p->z * t.cosY + p->x * t.sinY;
+    p->x = x;
+    p->z = z;
+  };
+  if (s.flags & PRIM_ROTATE_XYZ) {
+    aboutY();
+    aboutZ();
+  } else {
+    aboutZ();
+    aboutY();
+  }
+  *p += t.translate;
+  if (FaceModeTransforms()) ApplyInstanceStack(p);
+}
+
+int EmitPrimitiveFace(FaceRecord* q, int i, int j) {
+  bool inside = i < TessRowCount && j < TessColumnCount;
+  switch (FaceOutMode) {
+    case FACE_SCREEN:
+      if (!inside) return 0;
+      if (j == 0) {
+        ModelMoveTo(&q->c0);
+        if (ModelLineTo(&q->c1)) return 1;
+      } else {
+        ModelMoveTo(&q->c1);
+      }
+      if (ModelLineTo(&q->c2)) return 1;
+      if (ModelLineTo(&q->c3)) return 1;
+      if (i == 0 && ModelLineTo(&q->c0)) return 1;
+      return 0;
+    case FACE_POV: return 0;  // the scene file writes primitives natively
+    case FACE_DXF:
+      if (inside) WriteDxfFace(q->c0, q->c1, q->c2, q->c3);
+      return 0;
+    case FACE_RAW:
+      if (inside) {
+        WriteRawTriangle(q->c0, q->c1, q->c2);
+        WriteRawTriangle(q->c0, q->c2, q->c3);
+      }
+      return 0;
+    case FACE_EXPLODE:
+      if (ExplodeAsFaces) {
+        Vector3 c[4] = {q->c0, q->c1, q->c2, q->c3};
+        ExplodeQuad(c);
+      } else {
+        GatherExplodePoint(q->c0);
+      }
+      return 0;
+    case FACE_SHADE:
+      if (inside && Hooks.shadeQuad) Hooks.shadeQuad(q->c0, q->c1, q->c2, q->c3);
+      return 0;
+    default: return 0;
+  }
+}
+
+namespace {
+
+// A copy of src pushed with n's texture and flags and drawn; null (after the message) when
+// memory runs out.
+ObjectNode* PushCopy(const PrimitiveRecord& src, const ObjectNode* n) {
+  ObjectNode* c = NewPrimitiveObject(&src);
+  if (!c) {
+    ModelPrintf("\nOut of Memory");
+    return nullptr;
+  }
+  CopyText(c->texture, n->texture);
+  c->flags = n->flags;
+  DrawPrimitive(static_cast<PrimitiveRecord*>(c->data));
+  return c;
+}
+
+int ArrayPrimitive(PrimitiveRecord* r, const ObjectNode* n) {
+  DrawPrimitive(r);
+  double step = 0.0;
+  long double length = 0;
+  Vector3 previous;
+  Vector3 keepMove = MoveVector;
+  switch (ArrayType) {
+    case 0: EditOp = EDIT_MOVE; break;
+    case 1: step = ArrayAngle * kPi / 180.0 / (ArrayCount + 1); break;
+    case 2: EditOp = EDIT_SCALE; break;
+    case 3:
+      if (!ArrayPath) return 1;
+      length = ModelPolylineLength(ArrayPath);
+      EditOp = EDIT_MOVE;
+      ModelPolylinePointAtLength(ArrayPath, &previous, 0);
+      break;
+    default: return 1;
+  }
+  PrimitiveRecord last = *r;
+  int ok = 1;
+  for (int k = 0; k < ArrayCount; ++k) {
+    PrimitiveRecord copy = last;
+    if (ArrayType == 1) {
+      RotatePointInViewPlane(BasePoint, &copy.position, step);
+    } else {
+      if (ArrayType == 3) {
+        Vector3 q;
+        ModelPolylinePointAtLength(ArrayPath, &q, (k + 1) * length / ArrayCount);
+        MoveVector = q - previous;
+        previous = q;
+      }
+      TransformPoint(&copy.position);
+      XformPrimitiveParams(&copy);
+    }
+    if (!PushCopy(copy, n)) {
+      ok = 0;
+      break;
+    }
+    last = copy;
+  }
+  MoveVector = keepMove;
+  return ok;
+}
+
+}  // namespace
+
+int XformPrimitiveObject(ObjectNode* n) {
+  if (!n || !n->data) return 1;
+  PrimitiveRecord* r = static_cast<PrimitiveRecord*>(n->data);
+  int savedOp = EditOp;
+  int op = EditOp;
+  int ok = 1;
+  if (op == EDIT_MIRROR) {
+    op = MirrorEraseOriginals ? EDIT_MIRROR_INPLACE : EDIT_MIRROR_COPY;
+    EditOp = EDIT_MIRROR;
+  }
+  switch (op) {
+    case EDIT_COPY:
+    case EDIT_MIRROR_COPY: {
+      DrawPrimitive(r);
+      PrimitiveRecord copy = *r;
+      TransformPoint(&copy.position);
+      if (!PushCopy(copy, n)) ok = 0;
+      break;
+    }
+    case EDIT_MOVE:
+    case EDIT_SCALE:
+    case 4:
+    case EDIT_GRAVITY:
+    case EDIT_XROT:
+    case EDIT_YROT:
+    case EDIT_ZROT:
+    case EDIT_MIRROR_INPLACE: {
+      int colour = X11_GetColor();
+      X11_SetColor(ModelBackgroundColor);
+      DrawPrimitive(r);
+      TransformPoint(&r->position);
+      XformPrimitiveParams(r);
+      X11_SetColor(colour);
+      if (!DeselectAfter) {
+        BeginHighlight();
+        DrawPrimitive(r);
+        EndHighlight();
+      } else {
+        DrawPrimitive(r);
+      }
+      break;
+    }
+    case EDIT_ASSIGN_TEXTURE:
+      CopyText(n->texture, Hooks.currentTextureName ? Hooks.currentTextureName() : "");
+      DrawPrimitive(r);
+      break;
+    case EDIT_ASSIGN_NO_SHADOW:
+      n->flags = static_cast<uint8_t>(DefaultNoShadow ? (n->flags | OBJ_NO_SHADOW) : (n->flags & ~OBJ_NO_SHADOW));
+      DrawPrimitive(r);
+      break;
+    case EDIT_ASSIGN_SMOOTH:
+      n->flags = static_cast<uint8_t>(DefaultSmooth ? (n->flags | OBJ_SMOOTH) : (n->flags & ~OBJ_SMOOTH));
+      DrawPrimitive(r);
+      break;
+    case EDIT_ARRAY: ok = ArrayPrimitive(r, n); break;
+    default: break;
+  }
+  EditOp = savedOp;
+  return ok;
+}
+
+int OutputPrimitiveNode(ObjectNode* n) {
+  return n && n->data ? DrawPrimitive(static_cast<PrimitiveRecord*>(n->data)) : 0;
+}
+
+int EditPrimitiveNode(ObjectNode* n, Layer*) { return XformPrimitiveObject(n); }
+
+int PrimitiveRecordValid(const PrimitiveRecord* r) {
+  if (!r || r->kind < PRIM_SPHERE || r->kind > PRIM_HEIGHTFIELD) return 0;
+  if (!IsFiniteVector(r->position) || !IsFiniteVector(r->size) || !IsFiniteVector(r->scale) ||
+      !IsFiniteVector(r->rotate))
+    return 0;
+  return std::isfinite(r->r1) && std::isfinite(r->r2) && std::isfinite(r->length) ? 1 : 0;
+}

@@ -1,0 +1,180 @@
+#include "model/transform.h"
+
+#include <cmath>
+
+#include "model/face_sink.h"
+#include "model/hooks.h"
+
+int EditOp = EDIT_NONE;
+Vector3 BasePoint;
+Vector3 InputPoint;
+Vector3 MoveVector;
+double RotateAngle = 0.0;
+double RotateAngleDegrees = 0.0;
+int ScaleAxisOff = 0;
+double GravityValue = 1.0;
+double GravityPower = 2.0;
+int ArrayCount = 0;
+int ArrayType = 0;
+double ArrayAngle = 0.0;
+PolyObject* ArrayPath = nullptr;
+int MirrorEraseOriginals = 0;
+
+InstanceXform InstanceStack[kInstanceLevels] = {};
+int InstanceNesting = 0;
+int InstanceDepth = 0;
+
+namespace {
+
+// A path array must not keep pointing at a path polyline that was just freed.
+void ForgetArrayPath(ObjectNode*, void* data) {
+  if (data && data == ArrayPath) ArrayPath = nullptr;
+}
+const bool arrayPathHooked = AddObjectFreedHook(ForgetArrayPath);
+
+}  // namespace
+
+void TransformPoint(Vector3* p) {
+  Vector3 q = *p;
+  switch (EditOp) {
+    case EDIT_COPY:
+    case EDIT_MOVE: q += MoveVector; break;
+    case EDIT_SCALE: {
+      double f = VectorLength(InputPoint - BasePoint);
+      if (!(ScaleAxisOff & 1)) q.x = (q.x - BasePoint.x) * f + BasePoint.x;
+      if (!(ScaleAxisOff & 2)) q.y = (q.y - BasePoint.y) * f + BasePoint.y;
+      if (!(ScaleAxisOff & 4)) q.z = (q.z - BasePoint.z) * f + BasePoint.z;
+      break;
+    }
+    case EDIT_GRAVITY: {
+      Vector3 d = InputPoint - q;
+      double len = VectorLength(d);
+      if (len == 0.0) return;
+      q += (d / len) * (GravityValue / std::pow(len, GravityPower));
+      break;
+    }
+    case EDIT_XROT:
+    case EDIT_YROT:
+    case EDIT_ZROT: RotatePointInViewPlane(BasePoint, &q, RotateAngle); break;
+    case EDIT_MIRROR: MirrorPointAcrossDirection(BasePoint, &q, MoveVector); break;
+    default: return;
+  }
+  if (IsFiniteVector(q)) *p = q;
+}
+
+void XformForDisplay(Vector3* p) {
+  if (FaceOutMode != FACE_SCREEN && FaceOutMode != FACE_SHADE) return;
+  if (ModelDrawMode() == MODEL_PREVIEW) TransformPoint(p);
+  ApplyInstanceStack(p);
+}
+
+void ComputeRotateAngle() {
+  if (EditOp != EDIT_XROT && EditOp != EDIT_YROT && EditOp != EDIT_ZROT) return;
+  RotateAngle = DirectionAzimuth(BasePoint, InputPoint);
+  RotateAngleDegrees = 360.0 - kDegreesPerRadian * RotateAngle;
+}
+
+void XformPrimitiveParams(PrimitiveRecord* r) {
+  if (EditOp == EDIT_SCALE) {
+    double f = VectorLength(InputPoint - BasePoint);
+    Vector3 s = r->scale;
+    if (!(ScaleAxisOff & 1)) s.x *= f;
+    if (!(ScaleAxisOff & 2)) s.y *= f;
+    if (!(ScaleAxisOff & 4)) s.z *= f;
+    if (IsFiniteVector(s)) r->scale = s;
+  } else if (EditOp == EDIT_XROT || EditOp == EDIT_YROT || EditOp == EDIT_ZROT) {
+    Vector3 r1, r2, r3;
+    GetViewAxisRows(&r1, &r2, &r3);
+    double a = VectorDot(r->rotate, r3);
+    double b = VectorDot(r->rotate, r2);
+    double c = VectorDot(r->rotate, r1);
+    a = NormalizeAngle(a + RotateAngleDegrees);
+    Vector3 rot = r1 * c + r2 * b + r3 * a;
+    if (IsFiniteVector(rot)) r->rotate = rot;
+  }
+}
+
+void PreviewPrimitiveParams(PrimitiveRecord* r) {
+  if (ModelDrawMode() == MODEL_PREVIEW) XformPrimitiveParams(r);
+}
+
+int LayerLevel(const Layer* l) { return (l->depth > 0 ? l->depth : 0) + InstanceNesting; }
+
+int SetLayerTransform(const Layer* l) {
+  int level = LayerLevel(l);
+  if (level < 0 || level >= kInstanceLevels) return 0;
+  InstanceXform& e = InstanceStack[level];
+  bool any = false;
+  if (l->rotate.x != 0.0) {
+    double a = DegToRad(l->rotate.x);
+    e.cosX = std::cos(a);
+    e.sinX = std::sin(a);
+    any = true;
+  }
+  if (l->rotate.y != 0.0) {
+    double a = DegToRad(360.0 - l->rotate.y);
+    e.cosY = std::cos(a);
+    e.sinY = std::sin(a);
+    any = true;
+  }
+  if (l->rotate.z != 0.0) {
+    double a = DegToRad(l->rotate.z);
+    e.cosZ = std::cos(a);
+    e.sinZ = std::sin(a);
+    any = true;
+  }
+  e.hasRotation = any ? 1 : 0;
+  if (any) e.rotate = l->rotate;
+  if (l->scale.x == 1.0 && l->scale.y == 1.0 && l->scale.z == 1.0) {
+    e.hasScale = 0;
+  } else {
+    e.scale = l->scale;
+    e.hasScale = 1;
+  }
+  e.translate = l->translate;
+  e.rotateXYZ = l->rotateXYZ;
+  InstanceDepth = level + 1;
+  return 1;
+}
+
+void ApplyInstanceStack(Vector3* p) {
+  int top = InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels;
+  for (int k = top - 1; k >= 0; --k) {
+    const InstanceXform& e = InstanceStack[k];
+    if (e.hasScale) {
+      if (e.scale.x != 1.0) p->x *= e.scale.x;
+      if (e.scale.y != 1.0) p->y *= e.scale.y;
+      if (e.scale.z != 1.0) p->z *= e.scale.z;
+    }
+    if (e.hasRotation) {
+      if (e.rotate.x != 0.0) {
+        double y = p->y * e.cosX - p->z * e.sinX;
+        double z = p->z * e.cosX + p->y * e.sinX;
+        p->y = y;
+        p->z = z;
+      }
+      auto aboutZ = [&]() {
+        if (e.rotate.z == 0.0) return;
+        double x = p->x * e.cosZ - p->y * e.sinZ;
+        double y = p->y * e.cosZ + p->x * e.sinZ;
+        p->x = x;
+        p->y = y;
+      };
+      auto aboutY = [&]() {
+        if (e.rotate.y == 0.0) return;
+        double x = p->x * e.cosY - p->z * e.sinY;
+        double z = p->z * e.cosY + p->x * e.sinY;
+        p->x = x;
+        p->z = z;
+      };
+      if (e.rotateXYZ == 0) {
+        aboutZ();
+        aboutY();
+      } else {
+        aboutY();
+        aboutZ();
+      }
+    }
+    *p += e.translate;
+  }
+}

@@ -1,0 +1,80 @@
+// The edit operation applied to points (one global operation code and its parameters) and the
+// instance stack that carries the transforms of layers down to every drawn point.
+#pragma once
+
+#include "model/layer.h"
+#include "model/records.h"
+#include "model/vector3.h"
+
+enum EditOpCode : int {
+  EDIT_NONE = 0,
+  EDIT_COPY = 1,
+  EDIT_MOVE = 2,
+  EDIT_SCALE = 3,
+  EDIT_GRAVITY = 5,
+  EDIT_ASSIGN_TEXTURE = 6,
+  EDIT_CHANGE_LAYER = 7,
+  EDIT_ERASE = 8,
+  EDIT_XROT = 9,
+  EDIT_YROT = 10,
+  EDIT_ZROT = 11,
+  EDIT_ARRAY = 12,
+  EDIT_ASSIGN_NO_SHADOW = 14,
+  EDIT_ASSIGN_SMOOTH = 15,
+  EDIT_MIRROR = 16,
+  EDIT_MIRROR_COPY = 80,
+  EDIT_MIRROR_INPLACE = 81,
+};
+
+extern int EditOp;
+extern Vector3 BasePoint;
+extern Vector3 InputPoint;
+extern Vector3 MoveVector;  // InputPoint - BasePoint
+extern double RotateAngle;         // radians
+extern double RotateAngleDegrees;  // 360 - 57.29577951 * RotateAngle
+extern int ScaleAxisOff;           // 0x1 x, 0x2 y, 0x4 z kept out of scaling
+extern double GravityValue;        // 1.0
+extern double GravityPower;        // 2.0
+extern int ArrayCount;
+extern int ArrayType;  // 0 rectangular, 1 polar, 2 scale, 3 along a path
+extern double ArrayAngle;
+extern PolyObject* ArrayPath;
+extern int MirrorEraseOriginals;
+
+constexpr int kInstanceLevels = 50;
+
+struct InstanceXform {
+  Vector3 translate;
+  Vector3 scale;
+  Vector3 rotate;  // degrees
+  int rotateXYZ;
+  int hasRotation;
+  int hasScale;
+  double cosX, cosY, cosZ;
+  double sinX, sinY, sinZ;
+};
+
+extern InstanceXform InstanceStack[kInstanceLevels];
+extern int InstanceNesting;  // added to a layer's depth while drawn as an instance
+extern int InstanceDepth;    // levels 0 .. InstanceDepth-1 are applied
+
+// Applies EditOp to p in place. A result that is not finite (a scale or pull beyond the range
+// of doubles) leaves p where it was.
+void TransformPoint(Vector3* p);
+// In SCREEN and SHADE output: the preview edit (when WorkView draws PREVIEW), then the
+// instance stack. In every other output mode p is left alone.
+void XformForDisplay(Vector3* p);
+// For XROT, YROT, ZROT: RotateAngle and RotateAngleDegrees from BasePoint and InputPoint.
+void ComputeRotateAngle();
+// The edit operation's effect on a primitive's scale (SCALE) and rotation (the rotations).
+void XformPrimitiveParams(PrimitiveRecord* r);
+// XformPrimitiveParams only while WorkView draws PREVIEW.
+void PreviewPrimitiveParams(PrimitiveRecord* r);
+// Fills the level l.depth + InstanceNesting from l. Returns 0 (and changes nothing) when that
+// level does not exist (50 or more), else 1. A negative depth counts as 0.
+int SetLayerTransform(const Layer* l);
+// Applies levels InstanceDepth-1 down to 0 to p in place.
+void ApplyInstanceStack(Vector3* p);
+// The level a layer takes at the current nesting (its depth, negative read as 0, plus
+// InstanceNesting).
+int LayerLevel(const Layer* l);
