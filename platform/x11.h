@@ -61,6 +61,9 @@ void X11_WakeFromSignal();
 int X11_TakeCloseRequest();
 // 1 while the display is open (after X11_SetVideoMode, before X11_Shutdown).
 int X11_IsOpen();
+// The X id of the program's window (0 when not open; always 0 headless). For the tests that
+// read the window back over a second connection.
+unsigned long X11_WindowId();
 
 // ---- keyboard ---------------------------------------------------------------------------
 
@@ -138,12 +141,19 @@ struct FindData {
   uint16_t wrDate;       // not set
   int32_t size;
   char name[13];         // entry name cut to 12 characters
+  char longName[256];    // the whole entry name (a Linux name has at most 255 bytes)
 };
 
 enum : unsigned { kFindDirectories = 16 };
 
+// Each non-null output of X11_SplitPath must hold kSplitPathSize bytes. drive is always "";
+// ext is the text from the last "." after the last "/"; fname the text after the last "/";
+// dir what is left (no trailing "/"). Returns 0, or 1 when a part was cut to fit.
+enum : int { kSplitPathSize = 256 };
 int X11_SplitPath(const char* path, char* drive, char* dir, char* fname, char* ext);
-int X11_FindFirst(const char* pattern, unsigned attrib, FindData* f);  // 0 found, 1 none
+// 0 found, 1 none. The name part "*.*" matches every name, as on DOS. A record whose search
+// is still open must be closed (X11_FindClose) before it is used for a new search.
+int X11_FindFirst(const char* pattern, unsigned attrib, FindData* f);
 int X11_FindNext(FindData* f);                                         // 0 found, 1 end
 void X11_FindClose(FindData* f);  // releases a search abandoned before its end; harmless twice
 int X11_Stat(const char* path, struct stat* st);

@@ -25,12 +25,15 @@ void HeadlessQueueModifier(int keysym, int pressed);
 void HeadlessQueueMotion(int x, int y);
 void HeadlessQueueButton(int buttonBit, int pressed);  // kButtonLeft/Middle/Right
 void HeadlessQueueClick(int x, int y, int buttonBit);  // motion, press, release
-void HeadlessQueueCloseRequest();                      // the window manager's close
+// The window manager's close: it reaches X11_TakeCloseRequest once everything queued before
+// it has been taken.
+void HeadlessQueueCloseRequest();
 int HeadlessQueueLength();
 
 // Called by X11_WaitEvent when the queue is empty, so a test can feed the next step. When the
 // queue is still empty afterwards, the wait raises a close request (the program then runs its
-// EXIT road); after 1000 empty waits in a row it aborts, so a script never hangs.
+// EXIT road); after 1000 empty waits in a row it aborts, so a script never hangs. A key read
+// (X11_BiosKeyboard(0)) with no key queued waits once the same way and then answers 0.
 void HeadlessSetIdleHook(void (*hook)());
 
 // Every X11_OutText call, in order: text and the position it was drawn at.

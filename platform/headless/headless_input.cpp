@@ -1,0 +1,195 @@
+// The keyboard, mouse and wait calls over a scripted queue. The services take items the way
+// the Xlib adapter takes events: the keyboard the first key item, the pointer poll the first
+// pointer item, each leaving the other kind queued; a close request acts at the head only.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/common/port_common.h"
+#include "platform/headless/headless_state.h"
+#include "platform/x11.h"
+
+namespace {
+
+const int kMaxEmptyWaits = 1000;
+
+bool IsKeyItem(const HeadlessItem& i) { return i.kind == kItemKey || i.kind == kItemModifier; }
+bool IsPointerItem(const HeadlessItem& i) {
+  return i.kind == kItemMotion || i.kind == kItemButton;
+}
+
+void TakeHeadCloses() {
+  while (!Headless.queue.empty() && Headless.queue.front().kind == kItemClose) {
+    Headless.queue.pop_front();
+    Headless.closePending = 1;
+  }
+}
+
+void CountEmptyWait() {
+  if (++Headless.emptyWaits >= kMaxEmptyWaits) {
+    fputs("headless: the input script ran dry (1000 waits with nothing queued)\n", stderr);
+    abort();
+  }
+}
+
+// Looks at the first key item: a modifier updates the shift state and is consumed (0); a
+// key stays queued (1).
+int PeekKey() {
+  auto& q = Headless.queue;
+  for (auto it = q.begin(); it != q.end(); ++it) {
+    if (!IsKeyItem(*it)) continue;
+    if (it->kind == kItemKey) return 1;
+    X11_UpdateShiftState(it->a, it->b);
+    q.erase(it);
+    return 0;
+  }
+  return 0;
+}
+
+// Takes modifiers up to the first key and the key itself; 1 with *word set, 0 when none.
+int TakeKey(int* word) {
+  for (;;) {
+    auto& q = Headless.queue;
+    auto it = q.begin();
+    while (it != q.end() && !IsKeyItem(*it)) ++it;
+    if (it == q.end()) return 0;
+    HeadlessItem item = *it;
+    q.erase(it);
+    if (item.kind == kItemKey) {
+      *word = item.a;
+      return 1;
+    }
+    X11_UpdateShiftState(item.a, item.b);
+  }
+}
+
+}  // namespace
+
+// ---- the script -----------------------------------------------------------------------------
+
+void HeadlessQueueKey(int keyWord) { Headless.queue.push_back({kItemKey, keyWord, 0}); }
+
+void HeadlessQueueText(const char* text) {
+  for (const char* p = text; p && *p; ++p) HeadlessQueueKey(static_cast<signed char>(*p));
+}
+
+void HeadlessQueueModifier(int keysym, int pressed) {
+  Headless.queue.push_back({kItemModifier, keysym, pressed ? 1 : 0});
+}
+
+void HeadlessQueueMotion(int x, int y) { Headless.queue.push_back({kItemMotion, x, y}); }
+
+void HeadlessQueueButton(int buttonBit, int pressed) {
+  Headless.queue.push_back({kItemButton, buttonBit, pressed ? 1 : 0});
+}
+
+void HeadlessQueueClick(int x, int y, int buttonBit) {
+  HeadlessQueueMotion(x, y);
+  HeadlessQueueButton(buttonBit, 1);
+  HeadlessQueueButton(buttonBit, 0);
+}
+
+void HeadlessQueueCloseRequest() { Headless.queue.push_back({kItemClose, 0, 0}); }
+int HeadlessQueueLength() { return int(Headless.queue.size()); }
+void HeadlessSetIdleHook(void (*hook)()) { Headless.idleHook = hook; }
+
+// ---- waiting --------------------------------------------------------------------------------
+
+int HeadlessWait() {
+  TakeHeadCloses();
+  if (!Headless.queue.empty()) {
+    Headless.emptyWaits = 0;
+    return 1;
+  }
+  if (Headless.idleHook) {
+    Headless.idleHook();
+    TakeHeadCloses();
+    if (!Headless.queue.empty()) {
+      Headless.emptyWaits = 0;
+      return 1;
+    }
+  }
+  // Nothing more to do: the window manager closes the window, and a program that keeps
+  // waiting regardless is stopped.
+  Headless.closePending = 1;
+  CountEmptyWait();
+  return 0;
+}
+
+void X11_WaitEvent() {
+  if (!Headless.live) return;
+  if (Headless.woken) {
+    Headless.woken = 0;
+    return;
+  }
+  HeadlessWait();
+}
+
+void X11_WakeFromSignal() { Headless.woken = 1; }
+
+int X11_TakeCloseRequest() {
+  TakeHeadCloses();
+  if (!Headless.closePending) return 0;
+  Headless.closePending = 0;
+  return 1;
+}
+
+// ---- keyboard -------------------------------------------------------------------------------
+
+int X11_BiosKeyboard(int service) {
+  if (!Headless.live) return service == 2 ? BiosShiftState : 0;
+  switch (service) {
+    case 0: {
+      int word = 0;
+      if (TakeKey(&word)) return word;
+      // A read with no key queued: let the script add one, else answer "no character".
+      HeadlessWait();
+      return TakeKey(&word) ? word : 0;
+    }
+    case 1: return PeekKey();
+    case 2:
+      PeekKey();
+      return BiosShiftState;
+    default: return 0;
+  }
+}
+
+// ---- mouse and children ---------------------------------------------------------------------
+
+void X11_PumpMouseEvents() {
+  ReapOneChild();
+  if (!Headless.live) return;
+  auto& q = Headless.queue;
+  for (auto it = q.begin(); it != q.end();) {
+    if (!IsPointerItem(*it)) {
+      ++it;
+      continue;
+    }
+    HeadlessItem item = *it;
+    it = q.erase(it);
+    if (item.kind == kItemButton) {
+      if (item.b)
+        PortMouse.buttons |= item.a;
+      else
+        PortMouse.buttons &= ~item.a;
+      return;
+    }
+    PortMouse.x = item.a;
+    PortMouse.y = item.b;
+    ClampMouse();
+  }
+}
+
+void X11_GetMouse(int* x, int* y, int* buttons) {
+  X11_PumpMouseEvents();
+  *x = PortMouse.x;
+  *y = PortMouse.y;
+  *buttons = PortMouse.buttons;
+}
+
+void X11_SetMousePos(int x, int y) {
+  PortMouse.x = x;
+  PortMouse.y = y;
+  ClampMouse();
+}
+
+void X11_Beep() { ++Headless.beeps; }
