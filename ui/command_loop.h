@@ -1,0 +1,76 @@
+// The command loop: "Command:", one command number, one handler, its result. And the
+// transparent dispatcher that runs view commands, snaps and filters inside any open prompt.
+//
+// Handler results: 1 done, 0 cancelled (the loop prints "*cancel* "), 2 aborted after the
+// handler's own message. Handlers are bound to numbers in CommandHandlers; the binding of
+// the handlers of the command and file modules is made by RegisterCommandHandlers (in app/),
+// which main calls before the loop. A number without a handler does nothing.
+#pragma once
+
+using CommandHandler = int (*)();
+
+constexpr int kCommandNumberLimit = 1000;  // command numbers are 1..999
+
+// Command numbers the loop and the dispatcher know by themselves.
+enum : int {
+  kCommandCancel = 1,
+  kCommandExit = 101,
+  kCommandNew = 102,
+  kCommandEdit = 302,
+  kCommandLayers = 501,
+  kCommandDoNothing = 404,
+  kCommandCameraView = 421,
+  kCommandToggleWorld = 422,
+  kCommandViewTop = 423,  // 423..428: TOP, BOTTOM, RIGHT, LEFT, FRONT, BACK
+  kCommandViewBack = 428,
+  kCommandAbout = 901,
+  kCommandDeselectAll = 951,
+  kSnapEnd = 701,
+  kSnapMid = 702,
+  kSnapBasePoint = 705,
+  kFilterX = 710,
+  kFilterY = 711,
+  kFilterZ = 712,
+  kFilterXY = 713,
+  kFilterXZ = 714,
+  kFilterYZ = 715,
+};
+
+extern int PendingCommand;     // chosen and not yet run; 1 cancel
+extern int RunningCommand;     // the command whose handler runs; 0 at the Command prompt
+extern int LastCommand;        // what Space and an empty Enter repeat
+extern int TransparentRunning; // 1 while a transparent command runs
+
+// Handlers by number; null where none is bound. The selection commands that take arguments
+// are bound through small wrappers.
+extern CommandHandler CommandHandlers[kCommandNumberLimit];
+
+// Binds (or with null unbinds) the handler of a number; numbers outside 1..999 are ignored.
+void SetCommandHandler(int number, CommandHandler handler);
+// Defined by the program (app/handlers.cpp): binds every handler that is built.
+void RegisterCommandHandlers();
+
+// 1 for the numbers that run inside any prompt (view commands and the like).
+int IsTransparentCommand(int number);
+
+void CommandLoop();
+int GetCommand(const char* prompt);
+// Called by the input loop with the kind of every answer: non-zero when the answer was
+// consumed here and the prompt is asked again.
+int DoTransparentCommand(int kind);
+
+// Runs one command number as the loop does (used by the loop and by tests); returns the
+// handler's result, 1 when none ran.
+int RunCommand(int number);
+
+// Set by the layers dialog when it changed a layer's colour; the loop then redraws all
+// viewports after the layers command when AutoRedraw is on.
+extern int LayerColorChanged;
+// 1: the drawing is redrawn after a change of settings (work-file setting; the settings
+// dialog and the commands that change views read it too).
+extern int AutoRedraw;
+
+// The EXIT of the program until the file commands bind theirs: ends the loop, saves nothing.
+int Com_ExitWithoutSave();
+// Counts GetInput calls, so the loop can tell a handler that asked nothing.
+extern unsigned long PromptsAsked;

@@ -1,0 +1,138 @@
+// Definition-line splitter and environment expansion.
+#include "ui/definition.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The cleaning walk: drops spaces outside quotes up to the first unquoted ")" or "//".
+// Returns 0 for a comment line or an unclosed quote, 1 otherwise; *closed tells whether the
+// walk met the closing ")".
+int CleanLine(std::string& s, bool* closed) {
+  bool quoted = false;
+  size_t i = 0;
+  *closed = false;
+  while (i < s.size()) {
+    char c = s[i];
+    if (!quoted && c == ')') {
+      *closed = true;
+      return 1;
+    }
+    if (!quoted && c == '/' && i + 1 < s.size() && s[i + 1] == '/') return i == 0 ? 0 : 1;
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == ' ') {
+      s.erase(i, 1);
+      continue;
+    }
+    ++i;
+  }
+  return quoted ? 0 : 1;
+}
+
+// The argument walk of the n-th argument (n >= 1): on success s holds the argument.
+int PickArgument(std::string& s, int n) {
+  bool quoted = false;
+  bool inList = false;
+  int commas = 0;
+  size_t i = 0;
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == '(') {
+      s.erase(0, i + 1);
+      inList = true;
+      i = 0;
+      continue;
+    } else if (!quoted && inList && c == ',') {
+      ++commas;
+      if (commas == n) {
+        s.resize(i);
+        return 1;
+      }
+      s.erase(0, i + 1);
+      i = 0;
+      continue;
+    } else if (!quoted && inList && c == ')') {
+      if (commas + 1 == n) {
+        s.resize(i);
+        return 1;
+      }
+      return 0;
+    }
+    ++i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ParseDefinitionLine(char* out, size_t outSize, const char* line, int n) {
+  if (!out || outSize == 0) return 0;
+  out[0] = '\0';
+  if (!line || n < 0) return 0;
+  std::string s(line);
+  bool closed;
+  if (!CleanLine(s, &closed)) {
+    CopyText(out, outSize, s.c_str());
+    return 0;
+  }
+  // A list that never closes is malformed: none of its arguments is taken, not only the last.
+  if (n >= 1 && !closed) {
+    CopyText(out, outSize, s.c_str());
+    return 0;
+  }
+  if (n == 0) {
+    size_t open = s.find('(');
+    if (open != std::string::npos) s.resize(open);
+  } else if (!PickArgument(s, n)) {
+    CopyText(out, outSize, s.c_str());
+    return 0;
+  }
+  std::string plain;
+  plain.reserve(s.size());
+  for (char c : s)
+    if (c != '"') plain.push_back(c);
+  CopyText(out, outSize, plain.c_str());
+  ExpandEnvironment(out, outSize);
+  return 1;
+}
+
+int ParseDefinitionLine(char* out, const char* line, int n) {
+  return ParseDefinitionLine(out, kDefinitionLineSize, line, n);
+}
+
+int ExpandEnvironment(char* text, size_t size) {
+  if (!text || size == 0) return 1;
+  std::string src(text, strnlen(text, size));
+  std::string result;
+  result.reserve(src.size());
+  for (size_t i = 0; i < src.size(); ++i) {
+    char c = src[i];
+    if (c == '%') {
+      size_t close = src.find('%', i + 1);
+      if (close != std::string::npos) {
+        std::string name = src.substr(i + 1, close - i - 1);
+        const char* value = name.empty() ? nullptr : getenv(name.c_str());
+        if (value) {
+          result += value;
+          i = close;
+          continue;
+        }
+      }
+      result.push_back('%');
+    } else if (c == '~') {
+      const char* home = getenv("HOME");
+      if (home)
+        result += home;
+      else
+        result.push_back('~');
+    } else {
+      result.push_back(c);
+    }
+  }
+  return CopyText(text, size, result.c_str()) ? 1 : 0;
+}
