@@ -1,0 +1,252 @@
+// The camera view agrees with the ray tracer: small spheres at known world points, rendered
+// by POV-Ray 3.7 (+MV2.2) through the camera statement the scene export writes, land on the
+// pixels where the program's camera view draws those points (within one pixel).
+//
+// Render size: height = 2 x halfHeight of the viewport, width / height = the screen's aspect.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "files/pov_camera.h"
+#include "model/hooks.h"
+#include "platform/headless/headless.h"
+#include "platform/x11.h"
+#include "ui/screen.h"
+#include "ui/viewport.h"
+
+namespace {
+
+struct Blob {
+  double x, y;
+  int pixels;
+};
+
+// Runs argv (no shell) in dir; the exit status, or -1.
+int RunIn(const std::string& dir, std::vector<std::string> args) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    FILE* err = freopen("render.log", "w", stderr);
+    (void)err;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool OnPath(const char* program) {
+  const char* path = getenv("PATH");
+  if (!path) return false;
+  std::string p = path;
+  size_t at = 0;
+  while (at <= p.size()) {
+    size_t end = p.find(':', at);
+    if (end == std::string::npos) end = p.size();
+    std::string f = p.substr(at, end - at) + "/" + program;
+    if (access(f.c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// Reads a binary P6 file of 8-bit samples (comment lines in the header allowed).
+bool ReadPpm(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgb) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  int fields[4] = {0, 0, 0, 0};  // magic digit, width, height, maximum
+  bool ok = fgetc(f) == 'P';
+  for (int i = 0; ok && i < 4; ++i) {
+    int c = fgetc(f);
+    while (c == '#' || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      if (c == '#')
+        while (c != '\n' && c != EOF) c = fgetc(f);
+      c = fgetc(f);
+    }
+    if (c < '0' || c > '9') ok = false;
+    while (ok && c >= '0' && c <= '9') {
+      fields[i] = fields[i] * 10 + (c - '0');
+      c = fgetc(f);
+    }
+  }
+  *w = fields[1];
+  *h = fields[2];
+  ok = ok && fields[0] == 6 && fields[3] == 255 && *w > 0 && *h > 0;
+  if (ok) {
+    rgb->resize(size_t(*w) * size_t(*h) * 3);
+    ok = fread(rgb->data(), 1, rgb->size(), f) == rgb->size();
+  }
+  fclose(f);
+  return ok;
+}
+
+// Bright 4-connected blobs and their centroids in pixel indices.
+std::vector<Blob> FindBlobs(int w, int h, const std::vector<unsigned char>& rgb) {
+  std::vector<int> seen(size_t(w) * size_t(h), 0);
+  auto bright = [&](int x, int y) {
+    const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+    return p[0] + p[1] + p[2] > 200;
+  };
+  std::vector<Blob> blobs;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (seen[size_t(y) * w + x] || !bright(x, y)) continue;
+      std::vector<std::pair<int, int>> stack = {{x, y}};
+      seen[size_t(y) * w + x] = 1;
+      double sx = 0, sy = 0;
+      int n = 0;
+      while (!stack.empty()) {
+        auto [cx, cy] = stack.back();
+        stack.pop_back();
+        sx += cx;
+        sy += cy;
+        ++n;
+        const int nb[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+        for (auto& q : nb) {
+          if (q[0] < 0 || q[1] < 0 || q[0] >= w || q[1] >= h) continue;
+          int& s = seen[size_t(q[1]) * w + q[0]];
+          if (s || !bright(q[0], q[1])) continue;
+          s = 1;
+          stack.push_back({q[0], q[1]});
+        }
+      }
+      blobs.push_back({sx / n, sy / n, n});
+    }
+  return blobs;
+}
+
+// Where the camera view draws p: a one-point line through MoveTo3D / LineTo3D, read back
+// from the headless frame buffer. False when nothing was drawn.
+bool DrawnPixel(const Vector3& p, int* x, int* y) {
+  X11_SetWriteMode(kWriteCopy);
+  X11_SetColor(0);
+  X11_Rectangle(3, 0, 0, HeadlessWidth() - 1, HeadlessHeight() - 1);
+  X11_SetColor(9);
+  MoveTo3D(&WorkView, &p);
+  LineTo3D(&WorkView, &p);
+  for (int j = 0; j < HeadlessHeight(); ++j)
+    for (int i = 0; i < HeadlessWidth(); ++i)
+      if (HeadlessPixel(i, j) == 9) {
+        *x = i;
+        *y = j;
+        return true;
+      }
+  return false;
+}
+
+struct CameraCase {
+  const char* name;
+  Vector3 location, lookAt, up;
+  double fov, aspect;
+};
+
+void PrintTo(const CameraCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CameraAgreementTest : public ::testing::TestWithParam<CameraCase> {};
+
+TEST_P(CameraAgreementTest, SpheresLandOnTheProgramsPixels) {
+  if (!OnPath("povray") || !OnPath("convert")) GTEST_SKIP() << "povray or convert not installed";
+  const CameraCase& c = GetParam();
+
+  HeadlessReset();
+  X11_SetVideoMode(18);
+  SetScreenMetrics(640, 480, 256, 8, 96);
+  WorkView = Viewport();
+  SetViewportRect(&WorkView, 0, 0, 560, 420);  // halfHeight 210: render 560 x 420
+  const int height = 2 * WorkView.halfHeight;
+  const int width = height * ScreenInfo.maxX / ScreenInfo.maxY;
+  ASSERT_EQ(width, 560);
+  AspectRatio = c.aspect;
+  WorkView.up = c.up;
+  SetCamera(&WorkView, &c.location, &c.lookAt);
+  SetCameraAngle(&WorkView, c.fov);
+  SetViewType(&WorkView, kViewCamera);
+
+  // Points spread around the target, kept where the program draws them well inside.
+  std::vector<Vector3> points;
+  std::vector<std::pair<int, int>> drawn;
+  for (int i = -2; i <= 2; ++i)
+    for (int j = -1; j <= 1; ++j)
+      for (int k = -1; k <= 1; k += 2) {
+        const Vector3 p =
+            c.lookAt + Vector3(1.1 * i + 0.13 * j, 0.9 * j + 0.07 * k, 0.8 * k + 0.05 * i);
+        int x, y;
+        if (!DrawnPixel(p, &x, &y)) continue;
+        if (x < 12 || y < 12 || x > width - 12 || y > height - 12) continue;
+        bool apart = true;  // the blobs must not touch
+        for (auto& d : drawn) apart &= std::abs(d.first - x) + std::abs(d.second - y) > 16;
+        if (!apart) continue;
+        points.push_back(p);
+        drawn.push_back({x, y});
+      }
+  ASSERT_GE(points.size(), 6u) << c.name;
+
+  char tmpl[] = "/tmp/qvb-camera-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  FILE* f = fopen((dir + "/scene.pov").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(WritePovCamera(f, &WorkView), 1);
+  for (const Vector3& p : points)
+    fprintf(f,
+            "\nsphere { <%g, %g, %g>, 0.04 texture { pigment { color rgb <1, 1, 1> } finish { "
+            "ambient 1 diffuse 0 } } }",
+            p.x, p.y, p.z);
+  fputs("\n", f);
+  ASSERT_EQ(fclose(f), 0);
+
+  ASSERT_EQ(RunIn(dir, {"povray", "+Iscene.pov", "+Oscene.png", "+FN", "+W" + std::to_string(width),
+                        "+H" + std::to_string(height), "-D", "-V", "+MV2.2"}),
+            0)
+      << "see " << dir << "/render.log";
+  ASSERT_EQ(RunIn(dir, {"convert", "scene.png", "-depth", "8", "scene.ppm"}), 0);
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  ASSERT_TRUE(ReadPpm(dir + "/scene.ppm", &w, &h, &rgb));
+  ASSERT_EQ(w, width);
+  ASSERT_EQ(h, height);
+  const std::vector<Blob> blobs = FindBlobs(w, h, rgb);
+  ASSERT_EQ(blobs.size(), points.size()) << c.name;
+
+  // The program draws the truncated position; the ray tracer's centroid in pixel indices
+  // lies half a pixel before the true position. Both within one pixel of each other.
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Blob* best = nullptr;
+    double bestD = 1e9;
+    for (const Blob& b : blobs) {
+      const double d = std::hypot(b.x - drawn[i].first, b.y - drawn[i].second);
+      if (d < bestD) bestD = d, best = &b;
+    }
+    ASSERT_NE(best, nullptr);
+    EXPECT_LE(std::fabs(best->x - drawn[i].first), 1.0) << c.name << " point " << i;
+    EXPECT_LE(std::fabs(best->y - drawn[i].second), 1.0) << c.name << " point " << i;
+  }
+  for (const char* name : {"scene.pov", "scene.png", "scene.ppm", "render.log"})
+    unlink((dir + "/" + name).c_str());
+  rmdir(dir.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, CameraAgreementTest,
+    ::testing::Values(CameraCase{"default", {0, 4, -10}, {0, 0, 0}, {0, 1, 0}, 45, 1.3333333},
+                      CameraCase{
+                          "skewed_sky", {5, 3, -7}, {1, 0.5, 0}, {0.2, 1, 0.1}, 60, 1.3333333},
+                      CameraCase{"aspect_2", {-3, 2, -8}, {0, 0, 0}, {0, 1, 0}, 50, 2.0},
+                      CameraCase{"narrow", {0, 1, -40}, {0, 0, 0}, {0, 1, 0}, 12, 1.3333333},
+                      CameraCase{"straight_down", {0, 10, 0}, {0, 0, 0}, {0, 1, 0}, 45, 1.3333333}),
+    [](const ::testing::TestParamInfo<CameraCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
