@@ -1,0 +1,57 @@
+// ABOUT and VIEWPORT.
+#include "ui/about_viewport.h"
+
+#include <cstdio>
+
+#include "ui/command_loop.h"
+#include "ui/config.h"
+#include "ui/console.h"
+#include "ui/dialog.h"
+#include "ui/view_commands.h"
+
+namespace {
+
+void SupportPath(char* out, size_t size, const char* name) {
+  snprintf(out, size, "%s/%s", SupportDir, name);
+}
+
+}  // namespace
+
+int Com_About() {
+  PendingCommand = 0;
+  char path[kDirSize + 16];
+  SupportPath(path, sizeof path, "about.dlg");
+  Dialog d;
+  if (LoadDialog(&d, path) != kDialogLoaded) {
+    CmdPrintf("Can't find about.dlg, or Out of Memory!");
+    return 0;
+  }
+  DialogResult r;
+  do RunDialog(&d, &r);
+  while (r.id != 1 && r.id != -1);
+  return 1;
+}
+
+int ChooseViewportDialog() {
+  char path[kDirSize + 16];
+  SupportPath(path, sizeof path, "viewport.dlg");
+  Dialog d;
+  if (LoadDialog(&d, path) != kDialogLoaded) {
+    CmdPrintf("Can't find viewport.dlg, or Out of Memory!");
+    return 0;
+  }
+  for (;;) {
+    DialogResult r;
+    RunDialog(&d, &r);
+    if (r.id == -1) return 0;
+    if (r.id >= 1 && r.id <= 7) return r.id;
+  }
+}
+
+int Com_Viewport() {
+  PendingCommand = 0;
+  int layout = ChooseViewportDialog();
+  if (layout < 1) return 0;
+  SetViewportLayout(layout);
+  return 1;
+}
