@@ -1,0 +1,104 @@
+// The scene export of 100000 primitives (layer walk, identifiers, transforms, the temporary
+// file and its rename), against printing the same numbers with printf "%g" into a file.
+// Prints the ratio at the end.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "files/pov_export.h"
+#include "files/render_settings.h"
+#include "model/layer.h"
+#include "model/primitive.h"
+#include "platform/headless/headless.h"
+#include "ui/config.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int kPrimitives = 100000;
+std::string Dir, Path, RawPath;
+
+void BuildScene() {
+  FreeAllLayers();
+  for (int l = 0; l < 10; ++l) {
+    NewLayerAtTail();
+    for (int i = 0; i < kPrimitives / 10; ++i) {
+      PrimitiveRecord r;
+      r.kind = PRIM_SPHERE;
+      r.position = Vector3(i * 0.01, l * 0.5, (i % 13) * 0.25 + 0.125);
+      r.scale = Vector3(1, 1, 1);
+      r.r1 = 0.5 + i % 5;
+      NewPrimitiveObject(&r);
+    }
+  }
+}
+
+void Export() {
+  if (!WritePovScene(Path.c_str())) abort();
+}
+
+// The same numbers: per sphere its radius and its three translations.
+void PrintNumbers() {
+  FILE* f = fopen(RawPath.c_str(), "w");
+  for (Layer* l = FirstLayer; l; l = l->next)
+    for (ObjectNode* n = l->firstObject; n; n = n->next) {
+      const PrimitiveRecord* r = static_cast<const PrimitiveRecord*>(n->data);
+      fprintf(f, "%g %g %g %g\n", r->r1, r->position.x, r->position.y, r->position.z);
+    }
+  fflush(f);
+  fsync(fileno(f));
+  fclose(f);
+}
+
+void BM_Export(benchmark::State& s) {
+  for (auto _ : s) Export();
+}
+void BM_PrintNumbers(benchmark::State& s) {
+  for (auto _ : s) PrintNumbers();
+}
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintNumbers)->Unit(benchmark::kMillisecond);
+
+double MedianSeconds(void (*f)(), int runs) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) {
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HeadlessReset();
+  SetDefaults();
+  SetRenderDefaults();
+  InitGraphics();
+  char tmpl[] = "/tmp/qvb_bench_XXXXXX";
+  Dir = mkdtemp(tmpl);
+  CopyText(WorkDir, Dir.c_str());
+  CopyText(SupportDir, Dir.c_str());
+  Path = Dir + "/bench.pov";
+  RawPath = Dir + "/numbers.txt";
+  BuildScene();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  const double scene = MedianSeconds(Export, 7), numbers = MedianSeconds(PrintNumbers, 7);
+  printf(
+      "scene export of %d primitives: %.1f ms vs printf \"%%g\" of the same numbers %.1f ms, "
+      "ratio %.2f\n",
+      kPrimitives, scene * 1e3, numbers * 1e3, scene / numbers);
+  benchmark::Shutdown();
+  std::string cmd = "rm -rf " + Dir;
+  return system(cmd.c_str()) == 0 ? 0 : 1;
+}

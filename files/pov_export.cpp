@@ -1,0 +1,934 @@
+// The ray-tracer scene export: the file, its fixed parts, the block declarations and the
+// layer tree with primitives, instances, textures and transforms.
+#include "files/pov_export.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "files/pov_camera.h"
+#include "files/render_settings.h"
+#include "files/texture.h"
+#include "model/records.h"
+#include "ui/command_loop.h"
+#include "ui/config.h"
+#include "ui/console.h"
+#include "ui/prompt.h"
+#include "ui/viewport.h"
+
+std::string PovIndentString = "\n";
+// AspectRatio is defined with the viewports (ui/viewport.cpp); the camera view shares it.
+int LooseTrianglesPending = 0;
+int LooseFacesPending = 0;
+
+void PovPrintf(const char* fmt, ...) {
+  if (!ExportFile) return;
+  va_list ap;
+  va_start(ap, fmt);
+  vfprintf(ExportFile, fmt, ap);
+  va_end(ap);
+}
+
+void PovIndent() {
+  if (ExportFile) fputs(PovIndentString.c_str(), ExportFile);
+}
+
+// ---- identifiers -----------------------------------------------------------------------
+
+// Reserved words of the scene language (2.2 and the later versions that read 2.2 scenes),
+// sorted for the binary search.
+static const char* const kReservedWords[] = {
+    "aa_level",
+    "aa_threshold",
+    "abs",
+    "absorption",
+    "accuracy",
+    "acos",
+    "acosh",
+    "adaptive",
+    "adc_bailout",
+    "agate",
+    "agate_turb",
+    "all",
+    "all_intersections",
+    "alpha",
+    "altitude",
+    "always_sample",
+    "ambient",
+    "ambient_light",
+    "angle",
+    "aperture",
+    "append",
+    "arc_angle",
+    "area_light",
+    "array",
+    "asc",
+    "ascii",
+    "asin",
+    "asinh",
+    "assumed_gamma",
+    "atan",
+    "atan2",
+    "atanh",
+    "autostop",
+    "average",
+    "b_spline",
+    "background",
+    "bezier_spline",
+    "bicubic_patch",
+    "black_hole",
+    "blob",
+    "blue",
+    "blur_samples",
+    "bmp",
+    "bounded_by",
+    "box",
+    "boxed",
+    "bozo",
+    "break",
+    "brick",
+    "brick_size",
+    "brightness",
+    "brilliance",
+    "bump_map",
+    "bump_size",
+    "bumps",
+    "camera",
+    "case",
+    "caustics",
+    "ceil",
+    "cells",
+    "charset",
+    "checker",
+    "chr",
+    "circular",
+    "clipped_by",
+    "clock",
+    "clock_delta",
+    "clock_on",
+    "collect",
+    "color",
+    "color_map",
+    "colour",
+    "colour_map",
+    "component",
+    "composite",
+    "concat",
+    "cone",
+    "confidence",
+    "conic_sweep",
+    "conserve_energy",
+    "contained_by",
+    "control0",
+    "control1",
+    "coords",
+    "cos",
+    "cosh",
+    "count",
+    "crackle",
+    "crand",
+    "cube",
+    "cubic",
+    "cubic_spline",
+    "cubic_wave",
+    "cutaway_textures",
+    "cylinder",
+    "cylindrical",
+    "debug",
+    "declare",
+    "default",
+    "defined",
+    "degrees",
+    "density",
+    "density_file",
+    "density_map",
+    "dents",
+    "df3",
+    "difference",
+    "diffuse",
+    "dimension_size",
+    "dimensions",
+    "direction",
+    "disc",
+    "dispersion",
+    "dispersion_samples",
+    "dist_exp",
+    "distance",
+    "div",
+    "double_illuminate",
+    "dump",
+    "eccentricity",
+    "else",
+    "emission",
+    "end",
+    "error",
+    "error_bound",
+    "evaluate",
+    "exp",
+    "expand",
+    "exponent",
+    "exr",
+    "exterior",
+    "extinction",
+    "face_indices",
+    "facets",
+    "fade_color",
+    "fade_colour",
+    "fade_distance",
+    "fade_power",
+    "falloff",
+    "falloff_angle",
+    "false",
+    "fclose",
+    "file_exists",
+    "file_gamma",
+    "filter",
+    "finish",
+    "fisheye",
+    "flatness",
+    "flip",
+    "floor",
+    "focal_point",
+    "fog",
+    "fog_alt",
+    "fog_offset",
+    "fog_type",
+    "fopen",
+    "form",
+    "frequency",
+    "fresnel",
+    "function",
+    "gamma",
+    "gather",
+    "gif",
+    "global_lights",
+    "global_settings",
+    "gradient",
+    "granite",
+    "gray",
+    "gray_threshold",
+    "green",
+    "hdr",
+    "height_field",
+    "hexagon",
+    "hf_gray_16",
+    "hierarchy",
+    "hollow",
+    "hypercomplex",
+    "if",
+    "ifdef",
+    "iff",
+    "ifndef",
+    "image_height",
+    "image_map",
+    "image_pattern",
+    "image_width",
+    "include",
+    "initial_clock",
+    "initial_frame",
+    "inside",
+    "inside_vector",
+    "int",
+    "interior",
+    "interior_texture",
+    "internal",
+    "interpolate",
+    "intersection",
+    "intervals",
+    "inverse",
+    "ior",
+    "irid",
+    "irid_wavelength",
+    "isosurface",
+    "jitter",
+    "jpeg",
+    "julia",
+    "julia_fractal",
+    "lambda",
+    "lathe",
+    "leopard",
+    "light_group",
+    "light_source",
+    "linear_spline",
+    "linear_sweep",
+    "ln",
+    "load_file",
+    "local",
+    "location",
+    "log",
+    "look_at",
+    "looks_like",
+    "low_error_factor",
+    "macro",
+    "magnet",
+    "major_radius",
+    "mandel",
+    "map_type",
+    "marble",
+    "material",
+    "material_map",
+    "matrix",
+    "max",
+    "max_extent",
+    "max_gradient",
+    "max_intersections",
+    "max_iteration",
+    "max_sample",
+    "max_trace",
+    "max_trace_level",
+    "media",
+    "media_attenuation",
+    "media_interaction",
+    "merge",
+    "mesh",
+    "mesh2",
+    "metallic",
+    "method",
+    "metric",
+    "min",
+    "min_extent",
+    "minimum_reuse",
+    "mm_per_unit",
+    "mod",
+    "mortar",
+    "natural_spline",
+    "nearest_count",
+    "no",
+    "no_bump_scale",
+    "no_image",
+    "no_reflection",
+    "no_shadow",
+    "noise_generator",
+    "normal",
+    "normal_indices",
+    "normal_map",
+    "normal_vectors",
+    "number_of_photons",
+    "number_of_waves",
+    "object",
+    "octaves",
+    "off",
+    "offset",
+    "omega",
+    "omnimax",
+    "on",
+    "once",
+    "onion",
+    "open",
+    "orient",
+    "orientation",
+    "orthographic",
+    "panoramic",
+    "parallel",
+    "parametric",
+    "pass_through",
+    "pattern",
+    "perspective",
+    "pgm",
+    "phase",
+    "phong",
+    "phong_size",
+    "photons",
+    "pi",
+    "pigment",
+    "pigment_map",
+    "pigment_pattern",
+    "planar",
+    "plane",
+    "png",
+    "point_at",
+    "poly",
+    "poly_wave",
+    "polygon",
+    "pot",
+    "pow",
+    "ppm",
+    "precision",
+    "precompute",
+    "premultiplied",
+    "pretrace_end",
+    "pretrace_start",
+    "prism",
+    "prod",
+    "projected_through",
+    "pwr",
+    "quadratic_spline",
+    "quadric",
+    "quartic",
+    "quaternion",
+    "quick_color",
+    "quick_colour",
+    "quilted",
+    "radial",
+    "radians",
+    "radiosity",
+    "radius",
+    "rainbow",
+    "ramp_wave",
+    "rand",
+    "range",
+    "ratio",
+    "raw",
+    "read",
+    "reciprocal",
+    "recursion_limit",
+    "red",
+    "reflection",
+    "reflection_exponent",
+    "refraction",
+    "render",
+    "repeat",
+    "rgb",
+    "rgbf",
+    "rgbft",
+    "rgbt",
+    "right",
+    "ripples",
+    "rotate",
+    "roughness",
+    "samples",
+    "save_file",
+    "scale",
+    "scallop_wave",
+    "scattering",
+    "seed",
+    "select",
+    "shadowless",
+    "sin",
+    "sine_wave",
+    "sinh",
+    "size",
+    "sky",
+    "sky_sphere",
+    "slice",
+    "slope",
+    "slope_map",
+    "smooth",
+    "smooth_triangle",
+    "solid",
+    "sor",
+    "spacing",
+    "specular",
+    "sphere",
+    "sphere_sweep",
+    "spherical",
+    "spiral1",
+    "spiral2",
+    "spline",
+    "split_union",
+    "spotlight",
+    "spotted",
+    "sqr",
+    "sqrt",
+    "statistics",
+    "str",
+    "strcmp",
+    "strength",
+    "strlen",
+    "strlwr",
+    "strupr",
+    "sturm",
+    "subsurface",
+    "substr",
+    "sum",
+    "superellipsoid",
+    "switch",
+    "sys",
+    "t",
+    "tan",
+    "tanh",
+    "target",
+    "text",
+    "texture",
+    "texture_list",
+    "texture_map",
+    "tga",
+    "thickness",
+    "threshold",
+    "tiff",
+    "tightness",
+    "tile2",
+    "tiles",
+    "tolerance",
+    "toroidal",
+    "torus",
+    "trace",
+    "transform",
+    "translate",
+    "translucency",
+    "transmit",
+    "triangle",
+    "triangle_wave",
+    "true",
+    "ttf",
+    "turb_depth",
+    "turbulence",
+    "type",
+    "u",
+    "u_steps",
+    "ultra_wide_angle",
+    "undef",
+    "union",
+    "up",
+    "use_alpha",
+    "use_color",
+    "use_colour",
+    "use_index",
+    "utf8",
+    "uv_indices",
+    "uv_mapping",
+    "uv_vectors",
+    "v",
+    "v_steps",
+    "val",
+    "variance",
+    "vaxis_rotate",
+    "vcross",
+    "vdot",
+    "version",
+    "vertex_vectors",
+    "vlength",
+    "vnormalize",
+    "vrotate",
+    "vstr",
+    "vturbulence",
+    "warning",
+    "warp",
+    "water_level",
+    "waves",
+    "while",
+    "width",
+    "wood",
+    "wrinkles",
+    "write",
+    "x",
+    "y",
+    "yes",
+    "z",
+};
+
+int PovReservedWord(const char* word) {
+  int lo = 0, hi = static_cast<int>(sizeof kReservedWords / sizeof kReservedWords[0]) - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = strcmp(word, kReservedWords[mid]);
+    if (c == 0) return 1;
+    if (c < 0)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return 0;
+}
+
+static bool IdentifierChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string PovIdentifier(const char* name) {
+  std::string id;
+  for (const char* p = name ? name : ""; *p; ++p) id += IdentifierChar(*p) ? *p : '_';
+  if (id.empty() || (id[0] >= '0' && id[0] <= '9')) id = "T_" + id;
+  if (PovReservedWord(id.c_str())) id += "_";
+  return id;
+}
+
+// ---- the running export ----------------------------------------------------------------
+
+namespace {
+
+enum : int { kBlockNotDeclared = 0, kBlockDeclaring = 1, kBlockDeclared = 2 };
+
+struct BlockInfo {
+  std::string name;
+  int state = kBlockNotDeclared;
+};
+
+// Block layers of the running export with their identifiers and declaration state.
+std::map<const Layer*, BlockInfo> Blocks;
+std::vector<std::string> WarnedLayers;
+
+const char* const kCsgKeywords[] = {"union", "merge", "intersection", "difference"};
+
+const char* CsgKeyword(const Layer* layer) {
+  if (layer->csg >= CSG_UNION && layer->csg <= CSG_DIFFERENCE) return kCsgKeywords[layer->csg - 1];
+  CmdPrintf("\nWarning: layer <%s> has CSG kind %d, written as union", layer->name, layer->csg);
+  return "union";
+}
+
+void CollectBlocks() {
+  Blocks.clear();
+  WarnedLayers.clear();
+  std::set<std::string> taken;
+  std::set<const Layer*> instanced;
+  for (Layer* l = FirstLayer; l; l = l->next)
+    if (l->instanceOf) instanced.insert(l->instanceOf);
+  for (Layer* l = FirstLayer; l; l = l->next) {
+    if (!instanced.count(l)) continue;
+    std::string base = "BLOCK_Layer_";
+    for (const char* p = l->name; *p; ++p) base += IdentifierChar(*p) ? *p : '_';
+    std::string unique = base;
+    for (int k = 2; taken.count(unique); ++k) unique = base + "_" + std::to_string(k);
+    taken.insert(unique);
+    Blocks[l].name = unique;
+  }
+}
+
+// The instance reference of a layer may be written: its block is visible and declared.
+bool InstanceWritable(const Layer* layer) {
+  const Layer* block = layer->instanceOf;
+  if (!block || !block->visible) return false;
+  auto it = Blocks.find(block);
+  if (it != Blocks.end() && it->second.state == kBlockDeclared) return true;
+  for (const std::string& w : WarnedLayers)
+    if (w == layer->name) return false;
+  WarnedLayers.emplace_back(layer->name);
+  CmdPrintf("\nWarning: layer <%s> instances <%s> inside itself, instance left out", layer->name,
+            block->name);
+  return false;
+}
+
+void DeclareBlock(Layer* block, int depth) {
+  BlockInfo& info = Blocks[block];
+  info.state = kBlockDeclaring;
+  // The blocks this one shows are declared before it.
+  for (Layer* l = block; l && (l == block || l->depth > block->depth); l = l->next) {
+    Layer* used = l->instanceOf;
+    if (!l->visible || !used || !used->visible) continue;
+    auto it = Blocks.find(used);
+    if (it != Blocks.end() && it->second.state == kBlockNotDeclared && depth < 50)
+      DeclareBlock(used, depth + 1);
+  }
+  PovPrintf("\n#declare %s =", Blocks[block].name.c_str());
+  PovIndentString = "\n    ";
+  PovWriteLayer(block);
+  PovIndentString = "\n";
+  PovIndent();
+  Blocks[block].state = kBlockDeclared;
+}
+
+void WriteRotation(const Vector3& r, int xyz, const char* lead) {
+  if (r.x == 0 && r.y == 0 && r.z == 0) return;
+  if (xyz) {
+    PovIndent();
+    PovPrintf("%srotate <%g, %g, %g>", lead, PovNumber(r.x), PovNumber(r.y), PovNumber(r.z));
+    return;
+  }
+  if (r.x != 0) PovIndent(), PovPrintf("%srotate <%g, .0, .0>", lead, PovNumber(r.x));
+  if (r.z != 0) PovIndent(), PovPrintf("%srotate <.0, .0, %g>", lead, PovNumber(r.z));
+  if (r.y != 0) PovIndent(), PovPrintf("%srotate <.0, %g, .0>", lead, PovNumber(r.y));
+}
+
+void WriteTransformOf(const Vector3& scale, const Vector3& rotate, const Vector3& translate,
+                      int xyz) {
+  if (scale.x != 1 || scale.y != 1 || scale.z != 1) {
+    PovIndent();
+    PovPrintf("scale <%g, %g, %g>", PovNumber(scale.x), PovNumber(scale.y), PovNumber(scale.z));
+  }
+  WriteRotation(rotate, xyz, "");
+  if (translate.x != 0 || translate.y != 0 || translate.z != 0) {
+    PovIndent();
+    PovPrintf("translate <%g, %g, %g>", PovNumber(translate.x), PovNumber(translate.y),
+              PovNumber(translate.z));
+  }
+}
+
+// One header line: the text in the 81-character frame.
+void WriteFrameLine(const char* text) {
+  char line[82];
+  snprintf(line, sizeof line, "/* %-75.75s */", text);
+  PovPrintf("%s\n", line);
+}
+
+void WriteHeader() {
+  PovPrintf("/* This is a Persistence of Vision Ray Tracer (POV-Ray) Version 2.2 Scene file */\n");
+  WriteFrameLine("Scene of a drawing, written for the ray tracer by the modeller.");
+  WriteFrameLine("");
+  PovPrintf(
+      "/* This file was generated using \"Quorvantelbrisamer\" Version 2.10             */\n");
+  WriteFrameLine("Edits made here are lost when the drawing is exported again.");
+  WriteFrameLine("");
+  WriteFrameLine("");
+  PovPrintf("/********************************* HEADER **************************************/\n");
+}
+
+// The lines of include.dat, unchanged (never used as a format).
+void CopyIncludeFile() {
+  char path[512];
+  snprintf(path, sizeof path, "%s/include.dat", SupportDir);
+  FILE* f = fopen(path, "rb");
+  if (!f) return;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) fwrite(buffer, 1, n, ExportFile);
+  fclose(f);
+}
+
+void WriteGlobals() {
+  const RenderOptions& r = RenderSettings;
+  PovPrintf("\n\n#max_trace_level %d\n", r.maxTraceLevel);
+  PovPrintf("#max_intersections %d\n", r.maxIntersections);
+  if (r.fogOn) {
+    PovPrintf("\nfog {");
+    PovPrintf("\n    color rgb<%g, %g, %g>", PovNumber(r.fogColor.x), PovNumber(r.fogColor.y),
+              PovNumber(r.fogColor.z));
+    PovPrintf("\n    distance %g", PovNumber(r.fogDistance));
+    PovPrintf("\n}\n");
+  }
+  if (r.backgroundOn)
+    PovPrintf("\nbackground { color rgb<%g, %g, %g> }\n", PovNumber(r.backgroundColor.x),
+              PovNumber(r.backgroundColor.y), PovNumber(r.backgroundColor.z));
+}
+
+}  // namespace
+
+const char* PovBlockName(const Layer* layer) {
+  auto it = Blocks.find(layer);
+  return it == Blocks.end() ? "BLOCK_Layer_" : it->second.name.c_str();
+}
+
+int IsBlockLayer(const Layer* layer) {
+  for (Layer* l = FirstLayer; l; l = l->next)
+    if (l->instanceOf == layer) return 1;
+  return 0;
+}
+
+void PovWriteLayerTransform(Layer* layer) {
+  WriteTransformOf(layer->scale, layer->rotate, layer->translate, layer->rotateXYZ);
+}
+
+void PovWriteTextureTransform(Layer* layer) {
+  PovIndentString += "    ";
+  WriteTransformOf(layer->textureScale, layer->textureRotate, layer->textureTranslate,
+                   layer->rotateXYZ);
+  PovIndentString.resize(PovIndentString.size() - 4);
+}
+
+Layer* PovWriteLayer(Layer* layer) {
+  Layer* next = layer->next;
+  if (!layer->visible) return next;
+  PovIndent();
+  PovPrintf("%s {  // Layer name: %s", CsgKeyword(layer), layer->name);
+  PovIndentString += "    ";
+  LooseTrianglesPending = 1;
+  LooseFacesPending = 1;
+  for (ObjectNode* n = layer->firstObject; n; n = n->next) PovWriteObject(n, layer);
+  if (layer->instanceOf && InstanceWritable(layer)) {
+    PovIndent();
+    PovPrintf("object { %s }", PovBlockName(layer->instanceOf));
+  }
+  while (next && next->depth > layer->depth) {
+    PovIndent();
+    next = PovWriteLayer(next);
+  }
+  if (layer->texture[0]) {
+    if (const char* id = PovTextureReference(layer->texture)) {
+      PovIndent();
+      PovIndent();
+      PovPrintf("texture { %s ", id);
+      PovWriteTextureTransform(layer);
+      PovPrintf("}");
+    }
+  }
+  PovWriteLayerTransform(layer);
+  PovIndentString.resize(PovIndentString.size() - 4);
+  PovIndent();
+  PovPrintf("}");
+  return next;
+}
+
+void PovWriteObject(ObjectNode* node, Layer* layer) {
+  (void)layer;
+  switch (node->kind) {
+    case KIND_PRIMITIVE:
+      PovIndent();
+      PovWritePrimitive(node);
+      break;
+    default:
+      // Polyline objects, triangles, faces and lights are written by their own writers.
+      if (PovObjectWriterHook) PovObjectWriterHook(node, layer);
+      break;
+  }
+}
+
+void PovWritePrimitive(ObjectNode* node) {
+  const PrimitiveRecord* r = static_cast<const PrimitiveRecord*>(node->data);
+  if (!r) return;
+  switch (r->kind) {
+    case PRIM_SPHERE:
+      PovPrintf("sphere { <0.0, 0.0, 0.0>, %g ", PovNumber(r->r1));
+      break;
+    case PRIM_CONE:
+      if (PovNumber(r->length) == 0) {
+        // The ray tracer refuses a cone without height.
+        CmdPrintf("\nWarning: cone of length 0 left out");
+        return;
+      }
+      PovPrintf("cone { <0.0, 0.0, 0.0>, %g, <0.0, %g, 0.0>, %g %s", PovNumber(r->r1),
+                PovNumber(r->length), PovNumber(r->r2), (r->flags & PRIM_OPEN) ? "open " : " ");
+      break;
+    case PRIM_TORUS:
+      PovPrintf("torus { %g, %g ", PovNumber(r->r1), PovNumber(r->r2));
+      if (OptimizePovOut) PovPrintf("sturm ");
+      break;
+    case PRIM_DISC:
+      PovPrintf("disc { <0.0, 0.0, 0.0>, <0.0, 1.0, 0.0>, %g, %g ", PovNumber(r->r2),
+                PovNumber(r->r1));
+      break;
+    case PRIM_PLANE:
+      PovPrintf("plane { y, 0.0 ");
+      break;
+    case PRIM_CUBE:
+      PovPrintf("box { <0.0, 0.0, 0.0>, <%g, %g, %g> ", PovNumber(r->size.x), PovNumber(r->size.y),
+                PovNumber(r->size.z));
+      break;
+    case PRIM_HEIGHTFIELD: {
+      char file[kFileNameSize];
+      CopyText(file, r->fileName);
+      for (char* p = file; *p; ++p)
+        if (*p == '"' || static_cast<unsigned char>(*p) < 32) *p = '_';
+      const char* type = r->hfType == HF_GIF ? "gif" : r->hfType == HF_TGA ? "tga" : "pot";
+      PovPrintf("height_field { %s \"%s\"  water_level %g ", type, file, PovNumber(r->r1));
+      if (node->flags & OBJ_SMOOTH) PovPrintf("smooth ");
+      break;
+    }
+    default:
+      break;
+  }
+  int items = 0;
+  const char* texture = node->texture[0] ? PovTextureReference(node->texture) : nullptr;
+  if (texture) PovIndent(), PovPrintf("    texture { %s }", texture), ++items;
+  const Vector3& s = r->scale;
+  if (s.x != 1 || s.y != 1 || s.z != 1) {
+    PovIndent();
+    PovPrintf("    scale <%g, %g, %g>", PovNumber(s.x), PovNumber(s.y), PovNumber(s.z));
+    ++items;
+  }
+  const Vector3& rot = r->rotate;
+  if (rot.x != 0 || rot.y != 0 || rot.z != 0) {
+    WriteRotation(rot, r->flags & PRIM_ROTATE_XYZ, "    ");
+    ++items;
+  }
+  const Vector3& p = r->position;
+  if (p.x != 0 || p.y != 0 || p.z != 0) {
+    PovIndent();
+    PovPrintf("    translate <%g, %g, %g>", PovNumber(p.x), PovNumber(p.y), PovNumber(p.z));
+    ++items;
+  }
+  if (node->flags & OBJ_NO_SHADOW) PovIndent(), PovPrintf("    no_shadow"), ++items;
+  if (items) PovIndent();
+  PovPrintf("}");
+}
+
+void (*PovObjectWriterHook)(ObjectNode* node, Layer* layer) = nullptr;
+
+// ---- the file --------------------------------------------------------------------------
+
+static char ExportBuffer[10000];
+
+int WritePovScene(const char* path) {
+  // Written beside the target and renamed over it once everything is on disk.
+  std::string temp = std::string(path) + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    CmdPrintf("\nError: Creating file <%s>", path);
+    return 0;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  ExportFile = fdopen(fd, "w");
+  if (!ExportFile) {
+    close(fd);
+    remove(name.data());
+    CmdPrintf("\nError: Creating file <%s>", path);
+    return 0;
+  }
+  setvbuf(ExportFile, ExportBuffer, _IOFBF, sizeof ExportBuffer);
+  PovIndentString = "\n";
+
+  WriteHeader();
+  PovPrintf("#include \"colors.inc\"\n");
+  PovPrintf("#include \"textures.inc\"\n\n");
+  CopyIncludeFile();
+  WriteGlobals();
+  WritePovCamera(ExportFile, &WorkView);
+  PovPrintf("\n\n\n/******************* TEXTURES *********************/\n");
+  WritePovTextures();
+
+  PovPrintf("\n\n\n/******************* BLOCK LAYERS *****************/\n");
+  FaceOutMode = FACE_POV;
+  CollectBlocks();
+  for (Layer* l = FirstLayer; l; l = l->next) {
+    auto it = Blocks.find(l);
+    if (it != Blocks.end() && l->visible && it->second.state == kBlockNotDeclared)
+      DeclareBlock(l, 0);
+  }
+
+  PovPrintf("\n\n\n/******************* ACTION ************************/\n");
+  FaceOutMode = FACE_POV;
+  for (Layer* l = FirstLayer; l;) {
+    if (Blocks.count(l)) {
+      if (l->visible) {
+        PovIndent();
+        PovPrintf("object { %s }", PovBlockName(l));
+      }
+      l = l->next;
+      while (l && l->depth != 0) l = l->next;
+      continue;
+    }
+    PovIndent();
+    l = PovWriteLayer(l);
+  }
+  FaceOutMode = FACE_SCREEN;
+
+  bool ok = fflush(ExportFile) == 0 && !ferror(ExportFile);
+  if (ok && fsync(fileno(ExportFile)) != 0) ok = false;
+  if (fclose(ExportFile) != 0) ok = false;
+  ExportFile = nullptr;
+  Blocks.clear();
+  ResetPovTextureNames();
+  if (ok && rename(name.data(), path) != 0) ok = false;
+  if (!ok) {
+    remove(name.data());
+    CmdPrintf("\nError: Writing file <%s>", path);
+    return 0;
+  }
+  return 1;
+}
+
+int Com_ExportPov() {
+  PendingCommand = 0;
+  const char* dir = ScenesDir[0] ? ScenesDir : PovDir;
+  const char* scene = SceneName[0] ? SceneName : "untitled";
+  char path[512];
+  if (snprintf(path, sizeof path, "%s/%s.pov", dir, scene) >= static_cast<int>(sizeof path)) {
+    CmdPrintf("\nError: Creating file <%s>", path);
+    return 2;
+  }
+  struct stat st;
+  if (!PovNoOverwritePrompt && stat(path, &st) == 0) {
+    SetInputMode(kInputNoPoints);
+    SetKeywords("Y,N", 0, 0);
+    Vector3 unused;
+    if (!GetPoint("\nEXPORTPOV> File already Exists, Overwrite it (Yes,No)? <Y>:", &unused))
+      return 0;
+    if (InputResult == 2) {
+      CmdPrintf("\nExport aborted");
+      return 2;
+    }
+  }
+  CmdPrintf("\nMaking <%s.pov>", scene);
+  return WritePovScene(path) ? 1 : 2;
+}

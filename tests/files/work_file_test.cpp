@@ -1,0 +1,520 @@
+// The work file: its byte layout, saving through a temporary file, loading, merging, and a
+// reader that meets damaged and hostile files.
+#include "files/work_file.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "base/text.h"
+#include "files/render_settings.h"
+#include "files_fixture.h"
+#include "model/primitive.h"
+#include "ui/config.h"
+#include "ui/console.h"
+#include "ui/viewport.h"
+
+namespace {
+
+// ---- an encoder of the format written from its byte table, independent of the writer ----
+struct Bytes {
+  std::string b;
+  Bytes& u8(int v) { return b += static_cast<char>(v), *this; }
+  Bytes& i32(int v) { return b.append(reinterpret_cast<const char*>(&v), 4), *this; }
+  Bytes& f64(double v) { return b.append(reinterpret_cast<const char*>(&v), 8), *this; }
+  Bytes& vec(double x, double y, double z) { return f64(x).f64(y).f64(z); }
+  Bytes& text(const char* s, int n) {
+    std::string t(s);
+    t.resize(n, '\0');
+    return b += t, *this;
+  }
+  Bytes& header() { return text("Quorvantelbrisamer 2.10 work file!", 35); }
+};
+
+// A one-layer drawing with one sphere, as the tables say.
+std::string OneSphereFile(int radius) {
+  Bytes f;
+  f.header();
+  f.u8(1);
+  for (int t = 1; t <= 21; ++t)
+    f.u8(t).i32(t == 19 ? 1 : t == 20 ? 1 : t == 21 ? 1 : t == 14 ? 12 : 0);
+  f.u8(0xFF);
+  f.u8(2).u8(0xFF);  // no options: the defaults stay
+  for (int n = 1; n <= 4; ++n) {
+    f.u8(3).i32(n);
+    f.u8(1).vec(0, 4, -10).u8(2).vec(0, 0, 0).u8(3).vec(0, 1, 0).u8(4).f64(45);
+    f.u8(19).i32(5).u8(0xFF);
+  }
+  f.u8(4).u8(1).i32(1).u8(2).text("Balls", 12).u8(3).text("", 21).u8(4).i32(1).u8(5).i32(4);
+  f.u8(6).i32(1).u8(7).i32(0).u8(8).i32(-1).u8(0xFF);
+  f.u8(5).u8(1).u8(4).u8(2).text("Jade", 21).u8(6).u8(1).u8(100);
+  f.u8(1).text("", 13).u8(2).i32(0).u8(3).vec(1, 2, 3).u8(4).vec(0, 0, 0).u8(5).vec(1, 1, 1);
+  f.u8(6).vec(0, 0, 0).u8(7).i32(16).u8(8).i32(1).u8(9).f64(radius).u8(10).f64(0).u8(11).f64(0);
+  f.u8(12).u8(0).u8(101).u8(102);
+  f.u8(0xFF);
+  return f.b;
+}
+
+std::string Save(const std::string& path) {
+  EXPECT_EQ(SaveWorkFile(path.c_str()), 1);
+  return ReadFile(path);
+}
+
+// A scene that sets every field of every kind.
+void BuildBusyScene() {
+  Layer* a = FirstLayer;
+  strcpy(a->name, "Twelve_chars");
+  strcpy(a->texture, "Jade");
+  a->csg = CSG_MERGE;
+  a->colour = 12;
+  a->translate = Vector3(1, 2, 3);
+  a->scale = Vector3(2, 2, 2);
+  a->rotate = Vector3(10, 20, 30);
+  a->textureTranslate = Vector3(0.5, 0, 0);
+  a->textureScale = Vector3(3, 3, 3);
+  a->textureRotate = Vector3(0, 45, 0);
+  a->rotateXYZ = 1;
+  PrimitiveRecord p;
+  strcpy(p.fileName, "hill.gif");
+  p.hfType = HF_POT;
+  p.position = Vector3(1.5, -2.25, 3);
+  p.size = Vector3(4, 5, 6);
+  p.scale = Vector3(0.5, 2, 1);
+  p.rotate = Vector3(15, 25, 35);
+  p.segments = 200;
+  p.kind = PRIM_HEIGHTFIELD;
+  p.r1 = 0.1;
+  p.r2 = 0.2;
+  p.length = 7;
+  p.flags = PRIM_OPEN | PRIM_ROTATE_XYZ;
+  ObjectNode* n = NewPrimitiveObject(&p);
+  strcpy(n->texture, "Gold_Texture");
+  n->flags = OBJ_NO_SHADOW | OBJ_SMOOTH;
+  PrimitiveRecord s = Sphere(2, Vector3(0, 1, 0));
+  NewPrimitiveObject(&s);
+
+  Layer* b = NewLayerAtTail();
+  strcpy(b->name, "Block");
+  b->depth = 1;  // nested in the first layer
+  b->visible = 0;
+  TriangleRecord tri{Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
+  NewObjectNode(CloneObjectRecord(&tri, KIND_TRIANGLE), KIND_TRIANGLE);
+  FaceRecord face{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)};
+  NewObjectNode(CloneObjectRecord(&face, KIND_FACE), KIND_FACE);
+  LightRecord light;
+  light.flags = LIGHT_SPOT | LIGHT_JITTER;
+  light.position = Vector3(5, 5, 5);
+  light.colour = Vector3(1, 0.5, 0.25);
+  light.coneSegments = 16, light.samples1 = 3, light.samples2 = 5, light.adaptive = 2;
+  light.height = 1.5, light.width = 2.5, light.pointAt = Vector3(0, 0, 1);
+  light.radius = 30, light.falloff = 45, light.tightness = 7;
+  NewObjectNode(CloneObjectRecord(&light, KIND_LIGHT), KIND_LIGHT);
+  PolyObject mesh;
+  Vector3 pts[12];
+  for (int i = 0; i < 12; ++i) pts[i] = Vector3(i % 4, i / 4, i * 0.5);
+  mesh.points = pts;
+  mesh.nPoints = 12;
+  mesh.kind = POLY_MESH;
+  mesh.segsN = 2;
+  mesh.segsM = 3;
+  mesh.steps = 4;
+  mesh.angle = 5;
+  mesh.flags = POLY_SPLINE | POLY_M_CLOSED;
+  mesh.pointA = Vector3(0.3, 0, 0);
+  mesh.pointB = Vector3(1, 2, 3);
+  NewObjectNode(ClonePolyObject(mesh), KIND_POLYLINE);
+
+  Layer* c = NewLayerAtTail();
+  strcpy(c->name, "User");
+  c->depth = 0;
+  c->instanceOf = b;
+  PolyObject rev;
+  Vector3 line[2] = {Vector3(1, 0, 0), Vector3(1, 1, 0)};
+  rev.points = line, rev.nPoints = 2, rev.kind = POLY_REVOLUTION, rev.segsM = 200, rev.segsN = 255;
+  rev.angle = 360, rev.pointB = Vector3(0, 1, 0);
+  NewObjectNode(ClonePolyObject(rev), KIND_POLYLINE);
+  CurrentLayer = b;
+
+  RenderSettings.fogOn = 1;
+  RenderSettings.fogDistance = 33;
+  strcpy(RenderSettings.extraOptions, "+A0.1");
+  RenderSettings.width = 640;
+  OrthoMode = 1;
+  SegmentValue = 24;
+  ViewportSlots[2].grid[0] = 0.25;
+}
+
+}  // namespace
+
+// The sizes the format's tables give: 1515 bytes for the fresh drawing, 1703 with one sphere.
+TEST_F(FilesTest, WorkFileSizesAndTags) {
+  std::string f = Save(work + "/empty.qvb");
+  ASSERT_EQ(f.size(), 1515u);
+  EXPECT_EQ(f.substr(0, 35), std::string("Quorvantelbrisamer 2.10 work file!\0", 35));
+  int at = 35;
+  const int sizes[] = {107, 278, 218, 218, 218, 218, 222};
+  const int tags[] = {1, 2, 3, 3, 3, 3, 4};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(f[at]), tags[i]) << "section " << i;
+    at += sizes[i];
+  }
+  EXPECT_EQ(static_cast<unsigned char>(f[at]), 0xFF);
+  EXPECT_EQ(at + 1, 1515);
+  AddPrimitiveNode(Sphere(1));
+  EXPECT_EQ(Save(work + "/one.qvb").size(), 1703u);
+}
+
+// Saving, loading and saving again gives the same bytes, for a drawing that sets everything.
+TEST_F(FilesTest, WorkFileRoundTripIsExact) {
+  BuildBusyScene();
+  RenderSettings.endColumn = 77;
+  std::string first = Save(work + "/busy.qvb");
+  RenderSettings.endColumn = 5;
+  FreeAllLayers();
+  NewLayerAtHead();
+  ASSERT_EQ(LoadWorkFile((work + "/busy.qvb").c_str()), 1);
+  EXPECT_EQ(RenderSettings.endColumn, 5);  // not stored: it keeps its value
+  EXPECT_STREQ(CurrentLayer->name, "Block");
+  EXPECT_EQ(CurrentViewport, 1);
+  Layer* user = FirstLayer->next->next;
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->instanceOf, FirstLayer->next);
+  ObjectNode* newest = FirstLayer->firstObject;
+  EXPECT_EQ(static_cast<PrimitiveRecord*>(newest->data)->kind, PRIM_SPHERE);
+  const PolyObject* rev = static_cast<PolyObject*>(user->firstObject->data);
+  EXPECT_EQ(rev->segsM, 200);  // one-byte counts read back unsigned
+  EXPECT_EQ(rev->segsN, 255);
+  EXPECT_STREQ(WorkFileName, "busy");
+  EXPECT_STREQ(SceneName, "busy");
+  std::string second = Save(work + "/busy.qvb");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(ListDir(work), "busy.qvb ");
+}
+
+// A hand-made file decodes as its bytes say; the header is compared ignoring case.
+TEST_F(FilesTest, WorkFileHeaderChecks) {
+  std::string f = OneSphereFile(3);
+  std::string upper = f;
+  for (int i = 0; i < 34; ++i) upper[i] = static_cast<char>(toupper(upper[i]));
+  WriteFile(work + "/upper.qvb", upper);
+  ASSERT_EQ(LoadWorkFile((work + "/upper.qvb").c_str()), 1);
+  ASSERT_NE(FirstLayer->firstObject, nullptr);
+  const PrimitiveRecord* r = static_cast<PrimitiveRecord*>(FirstLayer->firstObject->data);
+  EXPECT_EQ(r->r1, 3);
+  EXPECT_EQ(r->position.z, 3);
+  EXPECT_STREQ(FirstLayer->firstObject->texture, "Jade");
+  EXPECT_STREQ(FirstLayer->name, "Balls");
+  EXPECT_EQ(FirstLayer->colour, 4);
+
+  WriteFile(work + "/bad.qvb", "Quorvantelbrisamer 2.11 work file!" + std::string(100, '\0'));
+  CmdTranscriptClear();
+  EXPECT_EQ(LoadWorkFile((work + "/bad.qvb").c_str()), 0);
+  EXPECT_EQ(CmdTranscript(), "\nNot a Quorvantelbrisamer 2.0A or greater work file!");
+  EXPECT_STREQ(FirstLayer->name, "Balls");  // the scene is unchanged
+  EXPECT_STREQ(WorkFileName, "upper");
+
+  std::string legacy = f;
+  memcpy(&legacy[19], "2.0A", 4);
+  WriteFile(work + "/old.qvb", legacy);
+  CmdTranscriptClear();
+  EXPECT_EQ(MergeWorkFile((work + "/old.qvb").c_str()), 0);
+  EXPECT_NE(CmdTranscript().find("\nMerge only works with 2.1 files."), std::string::npos);
+  EXPECT_EQ(LoadWorkFile((work + "/missing.qvb").c_str()), 0);
+}
+
+// Every prefix of a file loads without harm, in bounded time, and says when it was cut.
+TEST_F(FilesTest, TruncatedWorkFilesLoadWhatTheyHold) {
+  BuildBusyScene();
+  std::string whole = Save(work + "/busy.qvb");
+  auto start = std::chrono::steady_clock::now();
+  for (size_t n = 0; n < whole.size(); n += (n < 2000 ? 1 : 7)) {
+    WriteFile(work + "/cut.qvb", whole.substr(0, n));
+    CmdTranscriptClear();
+    int r = LoadWorkFile((work + "/cut.qvb").c_str());
+    ASSERT_NE(FirstLayer, nullptr) << n;
+    if (n < 35) {
+      EXPECT_EQ(r, 0) << n;
+    } else {
+      EXPECT_EQ(r, 1) << n;
+      EXPECT_NE(CmdTranscript().find("ends early"), std::string::npos) << n;
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+// Settings, a sub-tag the reader does not know and the fields after it.
+TEST_F(FilesTest, UnknownSubtagIsSkipped) {
+  std::string f = OneSphereFile(3);
+  // In the settings section (at 36) put sub-tag 50 before sub-tag 1.
+  f.insert(36, 1, static_cast<char>(50));
+  WriteFile(work + "/odd.qvb", f);
+  OrthoMode = 7;
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/odd.qvb").c_str()), 1);
+  EXPECT_EQ(OrthoMode, 0);
+  EXPECT_EQ(SegmentValue, 12);
+  EXPECT_NE(CmdTranscript().find("1 unknown entries skipped"), std::string::npos);
+}
+
+namespace {
+
+// A file of one or more layers built with the test encoder; each layer: name, depth,
+// instance link, and a few hostile values.
+struct HostileLayer {
+  const char* name;
+  int depth;
+  int instance;
+  int csg;
+  int colour;
+};
+
+std::string LayersFile(std::initializer_list<HostileLayer> layers,
+                       const std::string& objects = "") {
+  Bytes f;
+  f.header();
+  for (const HostileLayer& l : layers) {
+    f.u8(4).u8(2).text(l.name, 12).u8(4).i32(l.csg).u8(5).i32(l.colour).u8(7).i32(l.depth);
+    f.u8(8).i32(l.instance).u8(0xFF);
+  }
+  f.b += objects;
+  f.u8(0xFF);
+  return f.b;
+}
+
+}  // namespace
+
+TEST_F(FilesTest, HostileLayersAreMended) {
+  std::string f = LayersFile({{"A", 0, 1, 9, 999},  // instances itself, bad CSG and colour
+                              {"B", 60, 3, 1, 1},   // too deep; B and C instance each other
+                              {"C", 0, 2, 1, -5},
+                              {"D", 0, 0x7fffffff, 1, 1},  // a link to nowhere
+                              {"E", 1, 4, 1, 1}});         // inside D, instances D
+  WriteFile(work + "/hostile.qvb", f);
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/hostile.qvb").c_str()), 1);
+  Layer* a = FirstLayer;
+  Layer* b = a->next;
+  Layer* c = b->next;
+  Layer* d = c->next;
+  Layer* e = d->next;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(a->instanceOf, nullptr);
+  EXPECT_EQ(a->csg, CSG_UNION);
+  EXPECT_EQ(a->colour, 255);
+  EXPECT_EQ(b->depth, 1);
+  EXPECT_EQ(c->colour, 0);
+  EXPECT_TRUE((b->instanceOf == nullptr) != (c->instanceOf == nullptr));  // one link kept
+  EXPECT_EQ(d->instanceOf, nullptr);
+  EXPECT_EQ(e->instanceOf, nullptr);  // D holds E: the instance would show itself
+  EXPECT_NE(CmdTranscript().find("could not sistain instance for Layer: A"), std::string::npos);
+}
+
+TEST_F(FilesTest, InstanceChainsDeeperThanTheStackAreRefused) {
+  std::string f;
+  {
+    Bytes b;
+    b.header();
+    for (int i = 1; i <= 60; ++i) {
+      char name[13];
+      snprintf(name, sizeof name, "L%d", i);
+      b.u8(4).u8(2).text(name, 12).u8(8).i32(i < 60 ? i + 1 : -1).u8(0xFF);
+    }
+    b.u8(0xFF);
+    f = b.b;
+  }
+  WriteFile(work + "/chain.qvb", f);
+  ASSERT_EQ(LoadWorkFile((work + "/chain.qvb").c_str()), 1);
+  int linked = 0;
+  for (Layer* l = FirstLayer; l; l = l->next) linked += l->instanceOf != nullptr;
+  EXPECT_LT(linked, 59);
+  EXPECT_GT(linked, 40);
+}
+
+TEST_F(FilesTest, HostileObjectsAreMendedOrLeftOut) {
+  Bytes o;
+  o.u8(5);
+  // A negative point count: no points, the object is left out.
+  o.u8(1).u8(1).u8(2).text("T", 21).u8(6).u8(0xFF).u8(100);
+  o.u8(1).i32(POLY_POLYLINE).u8(9).i32(-1).u8(10).u8(101);
+  // A mesh with too few points for its rows and columns.
+  o.u8(100)
+      .u8(1)
+      .i32(POLY_MESH)
+      .u8(7)
+      .u8(3)
+      .u8(8)
+      .u8(3)
+      .u8(9)
+      .i32(2)
+      .u8(10)
+      .vec(0, 0, 0)
+      .vec(1, 1, 1)
+      .u8(101);
+  // A good line.
+  o.u8(100).u8(1).i32(POLY_POLYLINE).u8(9).i32(2).u8(10).vec(1, 2, 3).vec(4, 5, 6).u8(101);
+  // A primitive with a texture without its NUL, NaN numbers and a huge segment count.
+  o.u8(1).u8(4).u8(2).text("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 21).u8(100);
+  o.u8(3).vec(NAN, 1, 1).u8(7).i32(1000000000).u8(8).i32(PRIM_SPHERE).u8(9).f64(INFINITY).u8(101);
+  // A primitive of an unknown primitive kind.
+  o.u8(100).u8(8).i32(42).u8(101);
+  // An object kind that does not exist: nothing after it can be read.
+  o.u8(1).u8(9).u8(100).u8(1).u8(2).u8(3).u8(101).u8(102);
+  WriteFile(work + "/objects.qvb", LayersFile({{"L", 0, -1, 1, 1}}, o.b));
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/objects.qvb").c_str()), 1);
+  int count = 0;
+  const PolyObject* line = nullptr;
+  const PrimitiveRecord* sphere = nullptr;
+  ObjectNode* sphereNode = nullptr;
+  for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next, ++count) {
+    if (n->kind == KIND_POLYLINE) line = static_cast<PolyObject*>(n->data);
+    if (n->kind == KIND_PRIMITIVE) sphere = static_cast<PrimitiveRecord*>(n->data), sphereNode = n;
+  }
+  EXPECT_EQ(count, 2);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->nPoints, 2);
+  EXPECT_EQ(line->points[1].z, 6);
+  ASSERT_NE(sphere, nullptr);
+  EXPECT_EQ(sphere->position.x, 0);
+  EXPECT_EQ(sphere->r1, 0);
+  EXPECT_LE(sphere->segments, 1000);
+  EXPECT_EQ(strlen(sphereNode->texture), 20u);
+  std::string t = CmdTranscript();
+  EXPECT_NE(t.find("unknown object kind 9"), std::string::npos) << t;
+  EXPECT_NE(t.find("3 damaged objects left out"), std::string::npos) << t;
+  EXPECT_NE(t.find("invalid values replaced"), std::string::npos) << t;
+}
+
+// A point count larger than the file: the format has no lengths, so the points run to the end
+// of the file; what is there is read, nothing more is asked for.
+TEST_F(FilesTest, HugePointCountReadsOnlyWhatTheFileHolds) {
+  Bytes o;
+  o.u8(5).u8(1).u8(1).u8(100);
+  o.u8(1).i32(POLY_POLYLINE).u8(9).i32(0x7fffffff).u8(10).vec(1, 2, 3).vec(4, 5, 6);
+  WriteFile(work + "/huge.qvb", LayersFile({{"L", 0, -1, 1, 1}}, o.b));
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/huge.qvb").c_str()), 1);
+  EXPECT_EQ(FirstLayer->firstObject, nullptr);  // cut inside its points: left out
+  EXPECT_NE(CmdTranscript().find("ends early"), std::string::npos);
+}
+
+TEST_F(FilesTest, ObjectsBeforeAnyLayerAndControlTextsAreHarmless) {
+  Bytes f;
+  f.header();
+  f.u8(2).u8(1).text("+A0.3\n+Ishell", 54).u8(14).i32(800).u8(24).i32(99).u8(0xFF);
+  f.u8(5).u8(1).u8(4).u8(100).u8(8).i32(1).u8(9).f64(2).u8(101).u8(102);
+  f.u8(0xFF);
+  WriteFile(work + "/early.qvb", f.b);
+  ASSERT_EQ(LoadWorkFile((work + "/early.qvb").c_str()), 1);
+  ASSERT_NE(FirstLayer, nullptr);
+  EXPECT_NE(FirstLayer->firstObject, nullptr);
+  EXPECT_STREQ(RenderSettings.extraOptions, "+A0.3 +Ishell");
+  EXPECT_EQ(RenderSettings.width, 800);
+  EXPECT_EQ(RenderSettings.outputType, 4);
+}
+
+// ---- saving safely ---------------------------------------------------------------------
+
+TEST_F(FilesTest, SaveGoesThroughTheDollarFile) {
+  std::string target = work + "/drawing.qvb";
+  WriteFile(target, "old");
+  WriteFile(work + "/$rawing.qvb", "somebody else's file");
+  AddPrimitiveNode(Sphere(1));
+  std::string saved = Save(target);
+  EXPECT_EQ(saved.size(), 1703u);
+  EXPECT_EQ(ReadFile(work + "/$rawing.qvb"), "somebody else's file");
+  EXPECT_EQ(ListDir(work), "$rawing.qvb drawing.qvb ");
+
+  // A target whose name starts with '$' keeps its data.
+  std::string dollar = work + "/$x.qvb";
+  EXPECT_EQ(Save(dollar).size(), 1703u);
+  ASSERT_EQ(LoadWorkFile(dollar.c_str()), 1);
+  EXPECT_NE(FirstLayer->firstObject, nullptr);
+}
+
+// A full disk: the old file stays byte for byte, no temporary file remains, the names stay.
+TEST_F(FilesTest, FullDiskLeavesTheOldFile) {
+  std::string target = work + "/keep.qvb";
+  Save(target);
+  std::string before = ReadFile(target);
+  CopyText(WorkFilePath, target.c_str());
+  AddPrimitiveNode(Sphere(1));
+  for (long limit : {0L, 34L, 500L, 1700L}) {
+    WorkFileWriteLimit = limit;
+    CmdTranscriptClear();
+    EXPECT_EQ(SaveWorkFile((work + "/other.qvb").c_str()), 0) << limit;
+    EXPECT_EQ(SaveWorkFile(target.c_str()), 0) << limit;
+    WorkFileWriteLimit = -1;
+    EXPECT_NE(CmdTranscript().find("\nUnable to save file, Out of disk space...Press any key!"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_EQ(ListDir(work), "keep.qvb ");
+    EXPECT_STREQ(WorkFileName, "keep");
+    EXPECT_STREQ(WorkFilePath, target.c_str());
+  }
+}
+
+// Saving into a directory the user may not write: nothing changes (run as an ordinary user
+// even when the tests run as root).
+TEST_F(FilesTest, UnwritableDirectoryLeavesTheOldFile) {
+  std::string dir = root + "/locked";
+  ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+  std::string target = dir + "/keep.qvb";
+  Save(target);
+  std::string before = ReadFile(target);
+  ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  chmod(target.c_str(), 0666);
+  AddPrimitiveNode(Sphere(1));
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    int r = SaveWorkFile(target.c_str());
+    bool namesKept = SameString(WorkFileName, "keep");
+    _exit(r == 0 && namesKept ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(target), before);
+  EXPECT_EQ(ListDir(dir), "keep.qvb ");
+  chmod(dir.c_str(), 0755);
+}
+
+TEST_F(FilesTest, MergeAppendsLayersAndOffsetsLinks) {
+  Layer* own = FirstLayer;
+  strcpy(own->name, "Own");
+  Layer* b = NewLayerAtTail();
+  strcpy(b->name, "Block");
+  Layer* u = NewLayerAtTail();
+  strcpy(u->name, "User");
+  u->instanceOf = b;
+  CurrentLayer = u;
+  std::string path = work + "/part.qvb";
+  Save(path);
+  FreeAllLayers();
+  NewLayerAtHead();
+  strcpy(FirstLayer->name, "Mine");
+  strcpy(WorkFileName, "mine");
+  CopyText(WorkFilePath, "/somewhere/mine.qvb");
+  ASSERT_EQ(MergeWorkFile(path.c_str()), 1);
+  ASSERT_EQ(LayerCount(), 4);
+  Layer* user = LayerAt(3);
+  EXPECT_STREQ(user->name, "User");
+  EXPECT_EQ(user->instanceOf, LayerAt(2));
+  EXPECT_EQ(CurrentLayer, user);
+  EXPECT_STREQ(WorkFileName, "mine");
+  EXPECT_STREQ(WorkFilePath, "/somewhere/mine.qvb");
+}
+
+TEST_F(FilesTest, LongFileNamesAreRefusedNotCut) {
+  CmdTranscriptClear();
+  EXPECT_EQ(SaveWorkFile((work + "/a_much_too_long_name.qvb").c_str()), 0);
+  EXPECT_NE(CmdTranscript().find("too long"), std::string::npos);
+  EXPECT_EQ(ListDir(work), "");
+}
