@@ -69,7 +69,9 @@ TEST(ParseDefinitionLine, GoldenLines) {
       char out[kDefinitionLineSize];
       int ok = ParseDefinitionLine(out, g.line, n);
       EXPECT_EQ(ok, g.part[n].ok) << "line <" << g.line << "> part " << n;
-      if (ok && g.part[n].ok) EXPECT_STREQ(out, g.part[n].text) << "line <" << g.line << "> part " << n;
+      if (ok && g.part[n].ok) {
+        EXPECT_STREQ(out, g.part[n].text) << "line <" << g.line << "> part " << n;
+      }
     }
 }
 
