@@ -59,6 +59,10 @@ void X11_Shutdown();  // exit handler; every call after it is a no-op
 void X11_WakeFromSignal();
 // 1 once after the window manager asked to close the window (WM_DELETE_WINDOW); then 0.
 int X11_TakeCloseRequest();
+// 1 while a close request is pending, without taking it: the loops nested inside the command
+// loop (dialogs, field edits, button waits) leave on it, and the command loop takes it and
+// runs EXIT.
+int X11_ClosePending();
 // 1 while the display is open (after X11_SetVideoMode, before X11_Shutdown).
 int X11_IsOpen();
 // The X id of the program's window (0 when not open; always 0 headless). For the tests that

@@ -24,12 +24,13 @@ void ReadPointer(Dialog* d) {
   X11_GetMouse(&d->mouseX, &d->mouseY, &d->mouseButtons);
 }
 
-// The wait of the polling loops when nothing changed: blocks until the next event. A close
-// request of the window manager arriving meanwhile is answered with 1 (the loops then act as
-// on Ctrl-C or Escape).
+// The wait of the polling loops when nothing changed: blocks until the next event; 1 when a
+// close request of the window manager is pending afterwards. The loops leave on it as on
+// Ctrl-C or Escape and leave it pending, so that the command loop takes it and runs EXIT (a
+// dialog that took it would make the user close the window twice).
 int WaitForInput() {
   X11_WaitEvent();
-  return X11_TakeCloseRequest();
+  return X11_ClosePending();
 }
 
 template <typename T>
@@ -431,6 +432,10 @@ int RunDialog(Dialog* d, DialogResult* result) {
     Arrow(d->cursorX, d->cursorY);
   };
   while (!done) {
+    if (X11_ClosePending()) {
+      result->id = -1;
+      break;
+    }
     bool changed = false;
     if (X11_BiosKeyboard(1)) {
       changed = true;
@@ -548,6 +553,10 @@ int EditInput(Dialog* d, int id) {
   ReadPointer(d);
   int down = d->mouseButtons ? 1 : 0;
   while (result < 0) {
+    if (X11_ClosePending()) {
+      result = 0;
+      break;
+    }
     bool changed = false;
     ReadPointer(d);
     if (d->mouseButtons && !down) {

@@ -25,9 +25,13 @@ int SelectingViewport = 0;
 
 namespace {
 
-// A close request from the window manager seen during a button-release wait, kept for the
-// prompt loop (X11_TakeCloseRequest answers only once).
-int CloseSeen = 0;
+// The pointer last drawn and not yet erased: drawn (0/1), where, and whether as the
+// crosshair. Every XOR pass is undone at the same place, in the same form, before the loop
+// hands control to a command, so no redraw, screen restore or dialog runs under a cursor that
+// would be erased after it.
+int CursorDrawn = 0;
+int CursorDrawnX = 0, CursorDrawnY = 0;
+int CursorDrawnInView = 0;
 
 // The area under the pointer.
 enum Area { kAreaElsewhere, kAreaMenuBar, kAreaSideMenu, kAreaViewport };
@@ -52,10 +56,8 @@ void WaitForButtonRelease() {
   while (b != 0) {
     X11_WaitEvent();
     if (SignalExitRequest) break;
-    if (X11_TakeCloseRequest()) {
-      CloseSeen = 1;
-      break;
-    }
+    // A close request stays pending for the prompt loop, which runs EXIT on it.
+    if (X11_ClosePending()) break;
     X11_GetMouse(&x, &y, &b);
   }
 }
@@ -140,6 +142,10 @@ void ScanCodeKey(int scan, bool* erased) {
 void PrintPromptAgain() { CmdPrintf("%s", PromptText); }
 
 void DrawCursor(int x, int y, int draw) {
+  CursorDrawn = draw ? 1 : 0;
+  CursorDrawnX = x;
+  CursorDrawnY = y;
+  CursorDrawnInView = PointerInView;
   if (!PointerInView) {
     X11_SetWriteMode(kWriteXor);
     X11_SetColor(ColourScheme.foreground ^ ColourScheme.background);
@@ -154,6 +160,14 @@ void DrawCursor(int x, int y, int draw) {
   }
   CursorDrawPass = draw ? 1 : 0;
   DrawCrosshair(x, y);
+}
+
+void HideCursor() {
+  if (!CursorDrawn) return;
+  const int inView = PointerInView;
+  PointerInView = CursorDrawnInView;
+  DrawCursor(CursorDrawnX, CursorDrawnY, 0);
+  PointerInView = inView;
 }
 
 int InputEnter() {
@@ -191,10 +205,8 @@ int InputEnter() {
 
 int InputMouseEvent(int x, int y, int buttons) {
   if (x == MouseX && y == MouseY && buttons == 0 && !CursorNotShown) return 0;
-  if (CursorNotShown)
-    CursorNotShown = 0;
-  else
-    DrawCursor(MouseX, MouseY, 0);
+  CursorNotShown = 0;
+  HideCursor();
   MouseX = x;
   MouseY = y;
 
@@ -376,9 +388,11 @@ int GetInput() {
     while (kind == 0) {
       X11_WaitEvent();
       if (SignalExitRequest) ServiceSignalRequest();
-      if (CloseSeen || X11_TakeCloseRequest()) {
-        // Closing the window runs EXIT, as the command would.
-        CloseSeen = 0;
+      if (X11_TakeCloseRequest()) {
+        // Closing the window runs EXIT, as the command would; the pointer and an open
+        // drop-down go first, as before any command.
+        HideCursor();
+        MenuDropDownClose(&MenuBar);
         PendingCommand = kCommandExit;
         kind = kInputCommand;
         break;
@@ -393,6 +407,8 @@ int GetInput() {
         DrawCursor(MouseX, MouseY, 1);
       }
     }
+    // Every answer leaves with the pointer erased (a no-op on the roads that erased it).
+    HideCursor();
     if (DoTransparentCommand(kind)) continue;
     CursorMode = 1;
     return kind;

@@ -19,5 +19,9 @@ int InputKeyEvent();
 int InputEnter();
 // Draws (1) or erases (0) the pointer at (x, y): the arrow, or the crosshair in the viewport.
 void DrawCursor(int x, int y, int draw);
+// Erases the pointer when it is drawn (at the place it was drawn); nothing otherwise. The
+// prompt loop calls it before it hands over any answer, so commands, redraws and dialogs
+// never run under a drawn XOR cursor.
+void HideCursor();
 // Prints the current prompt again (after a message), without clearing the typed line.
 void PrintPromptAgain();

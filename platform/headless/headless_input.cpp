@@ -126,6 +126,11 @@ void X11_WaitEvent() {
 
 void X11_WakeFromSignal() { Headless.woken = 1; }
 
+int X11_ClosePending() {
+  TakeHeadCloses();
+  return Headless.closePending ? 1 : 0;
+}
+
 int X11_TakeCloseRequest() {
   TakeHeadCloses();
   if (!Headless.closePending) return 0;

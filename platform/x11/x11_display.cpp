@@ -432,12 +432,25 @@ void X11_WakeFromSignal() {
   errno = saved;
 }
 
+namespace {
+
+// Takes the client messages queued for the window (a close request among them).
+void TakeClientMessages() {
+  if (!Port.live) return;
+  XEvent ev;
+  while (XCheckTypedWindowEvent(Port.display, Port.window, ClientMessage, &ev))
+    X11PortHandleClient(ev);
+}
+
+}  // namespace
+
+int X11_ClosePending() {
+  TakeClientMessages();
+  return Port.closePending ? 1 : 0;
+}
+
 int X11_TakeCloseRequest() {
-  if (Port.live) {
-    XEvent ev;
-    while (XCheckTypedWindowEvent(Port.display, Port.window, ClientMessage, &ev))
-      X11PortHandleClient(ev);
-  }
+  TakeClientMessages();
   if (!Port.closePending) return 0;
   Port.closePending = 0;
   return 1;

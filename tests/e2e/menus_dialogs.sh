@@ -2,7 +2,8 @@
 # The pull-down menu bar and two dialogs in the real window: a click on a menu title opens
 # its drop-down and a click on an item runs its command (View > Redraw); Setup > About...
 # opens the about box, OK closes it, and the screen under the drop-down and the box is the
-# same pixel for pixel as before; View > Viewports... changes the viewport layout.
+# same pixel for pixel as before; View > Viewports... changes the viewport layout and leaves
+# no crosshair behind in the new current viewport.
 # Positions assume the 8-pixel screen font (cells 8 x 15) and the shipped main.mnu.
 . "$(dirname "$0")/lib.sh"
 e2e_home
@@ -58,13 +59,26 @@ n=$(diff_in "$E2E_TMP/before.png" "$E2E_TMP/after.png" 544 419 0 16)
 
 # 3. View > Viewports... (item 17) and layout 6 (four quadrants): frames appear between the
 # viewports. The layout dialog: CAPTION(68, 26) at cell (5, 2); layout 6's box at (50, 14).
+# The new current viewport (slot 1, bottom right) shows the crosshair while the pointer is in
+# it and nothing of it once the pointer is on the side panel: below its label, its inside
+# (274, 245)-(541, 432) is black but for the centre mark in (401, 323)-(412, 334).
+lit_in_slot1() {
+  convert "$1" -crop 268x188+274+245 +repage -fill black -draw "rectangle 127,78 138,89" \
+    -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:
+}
 click 270 6
 click 290 277
 wait_pixel 60 60 "$yellow"
 click 404 217
-park
+xdotool mousemove --window "$WIN" 350 300; sleep 0.3
 wait_pixel 60 60 ! "$yellow"
+e2e_shot "$E2E_TMP/cross.png"
+n=$(lit_in_slot1 "$E2E_TMP/cross.png")
+[ "$n" -gt 400 ] || e2e_fail "no crosshair in the current viewport ($n pixels)"
+xdotool mousemove --window "$WIN" 600 300; sleep 0.3
 e2e_shot "$E2E_TMP/layout.png"
+n=$(lit_in_slot1 "$E2E_TMP/layout.png")
+[ "$n" = 0 ] || e2e_fail "$n crosshair pixels left in the current viewport after the layout change"
 black="0,0,0"
 for xy in "270 120" "120 223"; do
   set -- $xy

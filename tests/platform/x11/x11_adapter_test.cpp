@@ -482,10 +482,15 @@ TEST_F(X11Adapter, WindowManagerCloseBecomesACloseRequest) {
   for (int i = 0; i < 20 && Now() - t0 < 1.5; ++i) {
     X11_PumpMouseEvents();
     X11_WaitEvent();
-    if (X11_TakeCloseRequest()) break;
+    if (X11_ClosePending()) break;
     ASSERT_LT(i, 19);
   }
   EXPECT_LT(Now() - t0, 1.5);
+  EXPECT_EQ(X11_ClosePending(), 1);  // the peek leaves it pending
+  X11_WaitEvent();                   // and a wait comes back at once
+  EXPECT_LT(Now() - t0, 1.5);
+  EXPECT_EQ(X11_TakeCloseRequest(), 1);
+  EXPECT_EQ(X11_ClosePending(), 0);
   EXPECT_EQ(X11_TakeCloseRequest(), 0);  // once
   EXPECT_EQ(X11_IsOpen(), 1);
 }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Closing the window once while the about box is open: the box goes away and the same close
+# runs the EXIT road (status 0, texture.tmp gone); no second close is needed.
+. "$(dirname "$0")/lib.sh"
+e2e_home
+echo temp > "$HOME_DIR/work/texture.tmp"
+e2e_start
+yellow="$(e2e_level 63),$(e2e_level 63),0"   # dialog_bk 14, the face of the box
+xdotool mousemove --window "$WIN" 600 300
+xdotool type --delay 20 'ABOUT'
+xdotool key Return
+for _ in $(seq 60); do
+  e2e_shot "$E2E_TMP/w.png"
+  [ "$(e2e_pixel "$E2E_TMP/w.png" 140 150)" = "$yellow" ] && break
+  sleep 0.1
+done
+[ "$(e2e_pixel "$E2E_TMP/w.png" 140 150)" = "$yellow" ] || e2e_fail "the about box did not open"
+"$QVB_BINARY_DIR/tests/e2e/wm_close" "$WIN" || e2e_fail "wm_close"
+# An EXIT that asks whether to save gets its answer from the keyboard.
+for _ in $(seq 20); do
+  kill -0 "$QVB_PID" 2>/dev/null || break
+  if grep -q 'Save changes' "$TRANSCRIPT"; then
+    xdotool mousemove --window "$WIN" 300 200 key n Return 2>/dev/null
+  fi
+  sleep 0.2
+done
+e2e_wait_exit 5
+[ "$QVB_STATUS" = 0 ] || e2e_fail "exit status $QVB_STATUS"
+[ ! -e "$HOME_DIR/work/texture.tmp" ] || e2e_fail "work/texture.tmp not removed"
+echo PASS
