@@ -54,8 +54,9 @@ int Com_Save() {
   CopyText(scene, SceneName);
   CopyText(image, ImageName);
   CmdPrintf("\nSaving <%s>...", WorkFileName);
-  if (!SaveWorkFile(WorkFilePath)) CmdPrintf("\nUnable to Save File!");
+  int saved = SaveWorkFile(WorkFilePath);
+  if (!saved) CmdPrintf("\nUnable to Save File!");
   CopyText(SceneName, scene);
   CopyText(ImageName, image);
-  return 1;
+  return saved ? 1 : 2;
 }
