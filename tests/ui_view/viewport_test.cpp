@@ -61,6 +61,31 @@ TEST_F(ViewportTest, ParallelViewsProjectByTheirRows) {
   EXPECT_NEAR(sy, 213.394, 1e-3);
 }
 
+// Each of the six views puts the world point (1, 2, 3) where its right and up rows say, and
+// its third row points towards the viewer. 239 pixels for 10 units: 23.9 pixels a unit.
+TEST_F(ViewportTest, EverySixViewProjectsThroughItsOwnRows) {
+  struct Case {
+    int type;
+    double right, up;  // the point's coordinates along the view's right and up rows
+    Vector3 towardsViewer;
+  };
+  const Case cases[] = {
+      {kViewTop, 1, 3, Vector3(0, 1, 0)},     {kViewBottom, -1, 3, Vector3(0, -1, 0)},
+      {kViewRight, 3, 2, Vector3(1, 0, 0)},   {kViewLeft, -3, 2, Vector3(-1, 0, 0)},
+      {kViewFront, 1, 2, Vector3(0, 0, -1)},  {kViewBack, -1, 2, Vector3(0, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    SetViewType(&WorkView, c.type);
+    double sx, sy;
+    Project(1, 2, 3, &sx, &sy);
+    EXPECT_NEAR(sx, 319 + 23.9 * c.right, 1e-9) << "view " << c.type;
+    EXPECT_NEAR(sy, 239 - 23.9 * c.up, 1e-9) << "view " << c.type;
+    EXPECT_EQ(WorkView.axisRow3.x, c.towardsViewer.x) << "view " << c.type;
+    EXPECT_EQ(WorkView.axisRow3.y, c.towardsViewer.y) << "view " << c.type;
+    EXPECT_EQ(WorkView.axisRow3.z, c.towardsViewer.z) << "view " << c.type;
+  }
+}
+
 TEST_F(ViewportTest, DefaultViewportPutsEveryPointAtTheCentreUntilItHasAViewType) {
   Viewport v;
   const Vector3 p(5, -3, 7);

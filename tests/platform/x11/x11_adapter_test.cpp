@@ -152,9 +152,12 @@ TEST_P(WindowSize, FollowsTheVideoMode) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowSize,
                          ::testing::Values(std::array<int, 3>{18, 640, 480},
+                                           std::array<int, 3>{256, 640, 480},
                                            std::array<int, 3>{257, 640, 480},
                                            std::array<int, 3>{258, 800, 600},
-                                           std::array<int, 3>{260, 1024, 768}));
+                                           std::array<int, 3>{259, 800, 600},
+                                           std::array<int, 3>{260, 1024, 768},
+                                           std::array<int, 3>{261, 1024, 768}));
 
 TEST(X11Start, NoServerExitsWithStatusOne) {
   EXPECT_EXIT(
