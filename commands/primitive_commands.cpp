@@ -94,6 +94,17 @@ int AddPrimitive(PrimitiveRecord* r) {
   return 1;
 }
 
+// The end of the round primitives: the segment count asked after head, then the record is
+// stored with its kind and a unit scale.
+int FinishSegmented(PrimitiveRecord* r, const char* head, int kind) {
+  int segments = GetPrimitiveSegments(head);
+  if (!segments) return 0;
+  r->segments = segments;
+  r->kind = kind;
+  r->scale = Vector3(1, 1, 1);
+  return AddPrimitive(r);
+}
+
 // A new record as the constructor leaves it, with the page of point answers shown.
 PrimitiveRecord Begin() {
   ShowSideMenu(kPointsPage);
@@ -126,12 +137,7 @@ int Com_Sphere() {
   PrimitiveRecord r = Begin();
   if (!AskPoint("\nSPHERE> Center point: ", &r.position)) return 0;
   if (!AskRequiredLength("\nSPHERE> Radius: ", "CIRCLE", r.position, &r.r1)) return 0;
-  int segments = GetPrimitiveSegments("\nSPHERE> ");
-  if (!segments) return 0;
-  r.segments = segments;
-  r.kind = PRIM_SPHERE;
-  r.scale = Vector3(1, 1, 1);
-  return AddPrimitive(&r);
+  return FinishSegmented(&r, "\nSPHERE> ", PRIM_SPHERE);
 }
 
 int Com_Torus() {
@@ -156,25 +162,15 @@ int Com_Torus() {
     inner = r.position + row1 * r.r1;
   }
   if (!AskRequiredLength("\nTORUS> Set Donut Radius: ", "CIRCLE", inner, &r.r2)) return 0;
-  int segments = GetPrimitiveSegments("\nTORUS> ");
-  if (!segments) return 0;
-  r.segments = segments;
-  r.kind = PRIM_TORUS;
-  r.scale = Vector3(1, 1, 1);
-  return AddPrimitive(&r);
+  return FinishSegmented(&r, "\nTORUS> ", PRIM_TORUS);
 }
 
 int Com_Disc() {
   PrimitiveRecord r = Begin();
   if (!AskPoint("\nDISC> Center point: ", &r.position)) return 0;
   if (!AskRequiredLength("\nDISC> Outer Radius: ", "CIRCLE", r.position, &r.r2)) return 0;
-  int segments = GetPrimitiveSegments("\nDISC> ");
-  if (!segments) return 0;
-  r.segments = segments;
   r.r1 = 0;
-  r.kind = PRIM_DISC;
-  r.scale = Vector3(1, 1, 1);
-  return AddPrimitive(&r);
+  return FinishSegmented(&r, "\nDISC> ", PRIM_DISC);
 }
 
 // The three lengths of CUBE and HEIGHTFIELD: Y, then X defaulting to Y, then Z defaulting
@@ -217,14 +213,7 @@ int Com_Cone() {
   if (!AskRequiredLength("\nCONE> Length of Cone: ", "LINE", r.position, &r.length)) return 0;
   if (!AskRequiredLength("\nCONE> Radius #1: ", "CIRCLE", r.position, &r.r1)) return 0;
   if (!AskDefaultLength("\nCONE> Radius #2 <%g>: ", "CIRCLE", r.position, r.r1, &r.r2)) return 0;
-  int segments = GetPrimitiveSegments("\nCONE> ");
-  if (!segments) return 0;
-  r.segments = segments;
-  r.kind = PRIM_CONE;
-  r.scale = Vector3(1, 1, 1);
-  r.rotate = Vector3();
-  r.flags = 0;
-  return AddPrimitive(&r);
+  return FinishSegmented(&r, "\nCONE> ", PRIM_CONE);
 }
 
 int Com_Cylinder() {
@@ -234,14 +223,7 @@ int Com_Cylinder() {
     return 0;
   if (!AskRequiredLength("\nCYLINDER> Set Radius: ", "CIRCLE", r.position, &r.r1)) return 0;
   r.r2 = r.r1;
-  int segments = GetPrimitiveSegments("\nCYLINDER> ");
-  if (!segments) return 0;
-  r.segments = segments;
-  r.kind = PRIM_CONE;
-  r.scale = Vector3(1, 1, 1);
-  r.rotate = Vector3();
-  r.flags = 0;
-  return AddPrimitive(&r);
+  return FinishSegmented(&r, "\nCYLINDER> ", PRIM_CONE);
 }
 
 int Com_Plane() {

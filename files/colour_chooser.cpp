@@ -84,13 +84,8 @@ int FillColorList(Dialog* d, int offset) {
 
 ColorRGBF ChooseColorDialog(ColorRGBF* colour) {
   ColorRGBF original = *colour;
-  char path[kDirSize + 16];
-  snprintf(path, sizeof path, "%s/ccolor.dlg", SupportDir);
   Dialog d;
-  if (LoadDialog(&d, path) != kDialogLoaded) {
-    CmdPrintf("Can't find ccolor.dlg, or Out of Memory!");
-    return original;
-  }
+  if (!LoadSupportDialog(&d, "ccolor.dlg")) return original;
   bool opened = false;
   std::vector<std::string> lines = ReadColourLines(ColourPath().c_str(), &opened);
   if (!opened) {

@@ -78,35 +78,26 @@ struct Reader {
   int repaired = 0;
   uint8_t U8(int at) const { return p[at]; }
   int8_t I8(int at) const { return static_cast<int8_t>(p[at]); }
-  int32_t I32(int at) const {
-    int32_t v;
-    memcpy(&v, p + at, 4);
+  template <class T>
+  T Raw(int at) const {
+    T v;
+    memcpy(&v, p + at, sizeof v);
     return v;
   }
-  uint32_t U32(int at) const {
-    uint32_t v;
-    memcpy(&v, p + at, 4);
-    return v;
-  }
-  // A float that is not finite takes the given new-record value.
-  float F32(int at, float fallback) {
-    float v;
-    memcpy(&v, p + at, 4);
+  // A number that is not finite takes the given new-record value.
+  template <class T>
+  T Finite(int at, T fallback) {
+    T v = Raw<T>(at);
     if (!std::isfinite(v)) {
       ++repaired;
       return fallback;
     }
     return v;
   }
-  double F64(int at, double fallback) {
-    double v;
-    memcpy(&v, p + at, 8);
-    if (!std::isfinite(v)) {
-      ++repaired;
-      return fallback;
-    }
-    return v;
-  }
+  int32_t I32(int at) const { return Raw<int32_t>(at); }
+  uint32_t U32(int at) const { return Raw<uint32_t>(at); }
+  float F32(int at, float fallback) { return Finite<float>(at, fallback); }
+  double F64(int at, double fallback) { return Finite<double>(at, fallback); }
   // n raw bytes into a char[n] field, the last byte always a NUL.
   void Text(int at, char* out, int n) {
     memcpy(out, p + at, n);

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "files/render_settings.h"
 #include "files/work_file.h"
+#include "files/work_file_fields.h"
 #include "model/selection.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
@@ -305,81 +306,148 @@ int ReadSettings() {
   }
 }
 
-// ---- section 2: scene options ----------------------------------------------------------
+// ---- tables of tagged fields -----------------------------------------------------------
 
-namespace {
-
-enum FieldType { kInt, kDouble, kVector, kText };
-
-struct OptionField {
-  int subtag;
-  FieldType type;
-  void* field;
-  int lo, hi;  // range of an int (lo > hi: any value)
-};
-
-RenderOptions& R = RenderSettings;
-const OptionField kOptionFields[] = {
-    {1, kText, R.extraOptions, 0, 0},
-    {2, kInt, &R.maxTraceLevel, 1, -1},
-    {3, kInt, &R.maxIntersections, 1, -1},
-    {4, kInt, &R.fogOn, 1, -1},
-    {5, kDouble, &R.fogDistance, 0, 0},
-    {6, kVector, &R.fogColor, 0, 0},
-    {7, kInt, &R.backgroundOn, 1, -1},
-    {8, kVector, &R.backgroundColor, 0, 0},
-    {9, kInt, &R.palette, 0, kPaletteCount - 1},
-    {10, kInt, &R.displayType, 0, kDisplayTypeCount - 1},
-    {11, kInt, &R.displayOn, 1, -1},
-    {12, kInt, &R.reserved1, 1, -1},
-    {13, kInt, &R.verbose, 1, -1},
-    {14, kInt, &R.width, 1, -1},
-    {15, kInt, &R.height, 1, -1},
-    {16, kInt, &R.partialOn, 1, -1},
-    {17, kInt, &R.startRow, 1, -1},
-    {18, kInt, &R.startColumn, 1, -1},
-    {19, kInt, &R.endRow, 1, -1},
-    {20, kInt, &R.quality, 1, -1},
-    {21, kInt, &R.switchX, 1, -1},
-    {22, kInt, &R.switchP, 1, -1},
-    {23, kInt, &R.switchC, 1, -1},
-    {24, kInt, &R.outputType, 0, kOutputTypeCount - 1},
-    {25, kInt, &R.bufferSize, 1, -1},
-    {26, kInt, &R.maxSymbols, 1, -1},
-    {27, kInt, &R.boundingOn, 1, -1},
-    {28, kInt, &R.boundingThreshold, 1, -1},
-    {29, kInt, &R.antialiasOn, 1, -1},
-    {30, kInt, &R.antialiasDepth, 1, -1},
-    {31, kDouble, &R.antialiasThreshold, 0, 0},
-    {32, kInt, &R.reserved2, 1, -1},
-    {33, kDouble, &R.jitter, 0, 0},
-    {34, kDouble, &R.reserved3, 0, 0},
-};
-constexpr int kExtraOptionsSize = sizeof(RenderOptions::extraOptions);
-
-}  // namespace
-
-int WriteSceneOptions() {
-  for (const OptionField& f : kOptionFields) {
+int WriteWorkFields(const void* record, const WorkField* fields, int count) {
+  const char* base = static_cast<const char*>(record);
+  for (int i = 0; i < count; ++i) {
+    const WorkField& f = fields[i];
+    const void* field = base + f.offset;
     if (!WriteChar(f.subtag)) return 0;
     int ok = 0;
     switch (f.type) {
-      case kInt:
-        ok = WriteInt(*static_cast<int*>(f.field));
+      case WF_FIELD_INT:
+        ok = WriteInt(*static_cast<const int32_t*>(field));
         break;
-      case kDouble:
-        ok = WriteDouble(*static_cast<double*>(f.field));
+      case WF_FIELD_BYTE:
+        ok = WriteChar(*static_cast<const uint8_t*>(field));
         break;
-      case kVector:
-        ok = WriteVector(*static_cast<Vector3*>(f.field));
+      case WF_FIELD_SMALL:
+        ok = WriteChar(*static_cast<const int32_t*>(field));
         break;
-      case kText:
-        ok = WriteText(static_cast<char*>(f.field), kExtraOptionsSize);
+      case WF_FIELD_DOUBLE:
+        ok = WriteDouble(*static_cast<const double*>(field));
+        break;
+      case WF_FIELD_VECTOR:
+        ok = WriteVector(*static_cast<const Vector3*>(field));
+        break;
+      case WF_FIELD_TEXT:
+      case WF_FIELD_LINE:
+        ok = WriteText(static_cast<const char*>(field), f.size);
         break;
     }
     if (!ok) return 0;
   }
-  return WriteChar(WF_END);
+  return 1;
+}
+
+int ReadWorkField(void* record, const WorkField* fields, int count, int tag) {
+  const WorkField* f = nullptr;
+  for (int i = 0; i < count && !f; ++i)
+    if (fields[i].subtag == tag) f = &fields[i];
+  if (!f) return 0;
+  void* field = static_cast<char*>(record) + f->offset;
+  switch (f->type) {
+    case WF_FIELD_INT: {
+      int v = ReadInt();
+      if (!WorkFileEnded) *static_cast<int32_t*>(field) = f->lo <= f->hi ? Clamp(v, f->lo, f->hi) : v;
+      break;
+    }
+    case WF_FIELD_BYTE: {
+      int v = ReadByte();
+      if (!WorkFileEnded) *static_cast<uint8_t*>(field) = static_cast<uint8_t>(v);
+      break;
+    }
+    case WF_FIELD_SMALL: {
+      int v = ReadByte();
+      if (!WorkFileEnded) *static_cast<int32_t*>(field) = v;
+      break;
+    }
+    case WF_FIELD_DOUBLE: {
+      double v = ReadDouble();
+      if (!WorkFileEnded) TakeDouble(static_cast<double*>(field), v);
+      break;
+    }
+    case WF_FIELD_VECTOR: {
+      Vector3 v = ReadVector();
+      if (!WorkFileEnded) TakeVector(static_cast<Vector3*>(field), v);
+      break;
+    }
+    case WF_FIELD_TEXT:
+    case WF_FIELD_LINE: {
+      char text[256];
+      int n = f->size < static_cast<int>(sizeof text) ? f->size : static_cast<int>(sizeof text);
+      memcpy(text, field, static_cast<size_t>(n));
+      ReadBytes(text, n);
+      text[n - 1] = '\0';
+      // A LINE goes into a file of lines (the ray tracer's options): no line breaks or other
+      // controls.
+      if (f->type == WF_FIELD_LINE)
+        for (char* p = text; *p; ++p)
+          if (static_cast<unsigned char>(*p) < 32) *p = ' ';
+      memcpy(field, text, static_cast<size_t>(n));
+      break;
+    }
+  }
+  return 1;
+}
+
+bool ReadWorkFields(void* record, const WorkField* fields, int count, int endTag) {
+  for (;;) {
+    int tag = ReadByte();
+    if (WorkFileEnded) return false;
+    if (tag == endTag) return true;
+    if (!ReadWorkField(record, fields, count, tag)) ++WorkLoad.unknownSubtags;
+  }
+}
+
+// ---- section 2: scene options ----------------------------------------------------------
+
+namespace {
+
+#define OPTION(tag, type, name, ...) {tag, type, offsetof(RenderOptions, name), __VA_ARGS__}
+const WorkField kOptionFields[] = {
+    OPTION(1, WF_FIELD_LINE, extraOptions, sizeof(RenderOptions::extraOptions)),
+    OPTION(2, WF_FIELD_INT, maxTraceLevel),
+    OPTION(3, WF_FIELD_INT, maxIntersections),
+    OPTION(4, WF_FIELD_INT, fogOn),
+    OPTION(5, WF_FIELD_DOUBLE, fogDistance),
+    OPTION(6, WF_FIELD_VECTOR, fogColor),
+    OPTION(7, WF_FIELD_INT, backgroundOn),
+    OPTION(8, WF_FIELD_VECTOR, backgroundColor),
+    OPTION(9, WF_FIELD_INT, palette, 0, 0, kPaletteCount - 1),
+    OPTION(10, WF_FIELD_INT, displayType, 0, 0, kDisplayTypeCount - 1),
+    OPTION(11, WF_FIELD_INT, displayOn),
+    OPTION(12, WF_FIELD_INT, reserved1),
+    OPTION(13, WF_FIELD_INT, verbose),
+    OPTION(14, WF_FIELD_INT, width),
+    OPTION(15, WF_FIELD_INT, height),
+    OPTION(16, WF_FIELD_INT, partialOn),
+    OPTION(17, WF_FIELD_INT, startRow),
+    OPTION(18, WF_FIELD_INT, startColumn),
+    OPTION(19, WF_FIELD_INT, endRow),
+    OPTION(20, WF_FIELD_INT, quality),
+    OPTION(21, WF_FIELD_INT, switchX),
+    OPTION(22, WF_FIELD_INT, switchP),
+    OPTION(23, WF_FIELD_INT, switchC),
+    OPTION(24, WF_FIELD_INT, outputType, 0, 0, kOutputTypeCount - 1),
+    OPTION(25, WF_FIELD_INT, bufferSize),
+    OPTION(26, WF_FIELD_INT, maxSymbols),
+    OPTION(27, WF_FIELD_INT, boundingOn),
+    OPTION(28, WF_FIELD_INT, boundingThreshold),
+    OPTION(29, WF_FIELD_INT, antialiasOn),
+    OPTION(30, WF_FIELD_INT, antialiasDepth),
+    OPTION(31, WF_FIELD_DOUBLE, antialiasThreshold),
+    OPTION(32, WF_FIELD_INT, reserved2),
+    OPTION(33, WF_FIELD_DOUBLE, jitter),
+    OPTION(34, WF_FIELD_DOUBLE, reserved3),
+};
+#undef OPTION
+
+}  // namespace
+
+int WriteSceneOptions() {
+  return WriteWorkFields(&RenderSettings, kOptionFields) && WriteChar(WF_END);
 }
 
 int ReadSceneOptions() {
@@ -387,45 +455,10 @@ int ReadSceneOptions() {
     int tag = ReadByte();
     if (WorkFileEnded) return 0;
     if (tag == WF_END) return 1;
-    const OptionField* f = nullptr;
-    for (const OptionField& o : kOptionFields)
-      if (o.subtag == tag) f = &o;
-    if (!f) {
+    if (!ReadWorkField(&RenderSettings, kOptionFields, tag))
       ++WorkLoad.unknownSubtags;
-      continue;
-    }
-    switch (f->type) {
-      case kInt: {
-        int v = ReadInt();
-        if (WorkFileEnded) return 0;
-        *static_cast<int*>(f->field) = f->lo <= f->hi ? Clamp(v, f->lo, f->hi) : v;
-        break;
-      }
-      case kDouble: {
-        double v = ReadDouble();
-        if (WorkFileEnded) return 0;
-        TakeDouble(static_cast<double*>(f->field), v);
-        break;
-      }
-      case kVector: {
-        Vector3 v = ReadVector();
-        if (WorkFileEnded) return 0;
-        TakeVector(static_cast<Vector3*>(f->field), v);
-        break;
-      }
-      case kText: {
-        char text[kExtraOptionsSize];
-        memcpy(text, R.extraOptions, sizeof text);
-        ReadBytes(text, kExtraOptionsSize);
-        text[kExtraOptionsSize - 1] = '\0';
-        // This text goes into the ray tracer's option file: no line breaks or other controls.
-        for (char* p = text; *p; ++p)
-          if (static_cast<unsigned char>(*p) < 32) *p = ' ';
-        memcpy(R.extraOptions, text, sizeof text);
-        if (WorkFileEnded) return 0;
-        break;
-      }
-    }
+    else if (WorkFileEnded)
+      return 0;
   }
 }
 
@@ -456,6 +489,43 @@ int WriteViewport(Viewport* v, int number) {
          WriteChar(WF_END);
 }
 
+namespace {
+
+// The numbers of a viewport that go through its setters, and its plain switches, by sub-tag.
+using ViewportSetterFn = void (*)(Viewport*, double);
+struct ViewportSetter {
+  int subtag;
+  ViewportSetterFn set;
+};
+const ViewportSetter kViewportSetters[] = {
+    {4, SetCameraAngle}, {10, SetSnapX}, {11, SetSnapY},   {13, SetGridX},
+    {14, SetGridY},      {16, SetPitch}, {17, SetHeading}, {18, SetViewSize},
+};
+
+struct ViewportFlag {
+  int subtag;
+  int Viewport::*field;
+};
+const ViewportFlag kViewportFlags[] = {
+    {5, &Viewport::showCamera}, {6, &Viewport::showCenter}, {7, &Viewport::showAxis},
+    {8, &Viewport::showLabel},  {9, &Viewport::snapOn},     {12, &Viewport::showGrid},
+    {15, &Viewport::world},
+};
+
+ViewportSetterFn ViewportSetterOf(int subtag) {
+  for (const ViewportSetter& s : kViewportSetters)
+    if (s.subtag == subtag) return s.set;
+  return nullptr;
+}
+
+int Viewport::*ViewportFlagOf(int subtag) {
+  for (const ViewportFlag& f : kViewportFlags)
+    if (f.subtag == subtag) return f.field;
+  return nullptr;
+}
+
+}  // namespace
+
 int ReadViewport() {
   int number = ReadInt();
   if (WorkFileEnded) return 0;
@@ -481,69 +551,22 @@ int ReadViewport() {
       if (tag == 2) target = v;
       if (tag == 3) copy.up = v;
       if (tag == 20) SetElevation(&copy, &v);
-    } else if (tag == 4 || tag == 10 || tag == 11 || tag == 13 || tag == 14 || tag == 16 ||
-               tag == 17 || tag == 18) {
+    } else if (ViewportSetterFn set = ViewportSetterOf(tag)) {
       double d = ReadDouble();
       if (WorkFileEnded) continue;
       if (!std::isfinite(d) || (tag == 4 && (d <= 0 || d >= 180))) {
         ++WorkLoad.repairedValues;
         continue;
       }
-      switch (tag) {
-        case 4:
-          SetCameraAngle(&copy, d);
-          break;
-        case 10:
-          SetSnapX(&copy, d);
-          break;
-        case 11:
-          SetSnapY(&copy, d);
-          break;
-        case 13:
-          SetGridX(&copy, d);
-          break;
-        case 14:
-          SetGridY(&copy, d);
-          break;
-        case 16:
-          SetPitch(&copy, d);
-          break;
-        case 17:
-          SetHeading(&copy, d);
-          break;
-        default:
-          SetViewSize(&copy, d);
-          break;
-      }
-    } else if ((tag >= 5 && tag <= 9) || tag == 12 || tag == 15 || tag == 19) {
+      set(&copy, d);
+    } else if (int Viewport::*flag = ViewportFlagOf(tag)) {
       int v = ReadInt();
       if (WorkFileEnded) continue;
-      switch (tag) {
-        case 5:
-          copy.showCamera = v;
-          break;
-        case 6:
-          copy.showCenter = v;
-          break;
-        case 7:
-          copy.showAxis = v;
-          break;
-        case 8:
-          copy.showLabel = v;
-          break;
-        case 9:
-          copy.snapOn = v;
-          break;
-        case 12:
-          copy.showGrid = v;
-          break;
-        case 15:
-          copy.world = v;
-          break;
-        default:
-          SetViewType(&copy, Clamp(v, 1, 8));
-          break;
-      }
+      copy.*flag = v;
+    } else if (tag == 19) {
+      int v = ReadInt();
+      if (WorkFileEnded) continue;
+      SetViewType(&copy, Clamp(v, 1, 8));
     } else {
       ++WorkLoad.unknownSubtags;
     }

@@ -1,10 +1,12 @@
 // The objects section of the work file: every object of one layer, oldest first, each with
 // its kind, texture name, flags and the sub-tagged fields of its record.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "files/work_file.h"
+#include "files/work_file_fields.h"
 #include "model/layer.h"
 #include "model/records.h"
 #include "ui/console.h"
@@ -15,36 +17,59 @@ namespace {
 constexpr int kMaxSegments = 1000;
 constexpr int kMaxSteps = 1000;
 
+#define FIELD(record, tag, type, name, ...) {tag, type, offsetof(record, name), __VA_ARGS__}
+
+// The kind data of a polyline ahead of its points (sub-tag 10).
+const WorkField kPolyFields[] = {
+    FIELD(PolyObject, 1, WF_FIELD_INT, kind),
+    FIELD(PolyObject, 2, WF_FIELD_VECTOR, pointA),
+    FIELD(PolyObject, 3, WF_FIELD_VECTOR, pointB),
+    FIELD(PolyObject, 4, WF_FIELD_DOUBLE, angle),
+    FIELD(PolyObject, 5, WF_FIELD_BYTE, flags),
+    FIELD(PolyObject, 6, WF_FIELD_INT, steps),
+    // The counts of one byte come back unsigned: 0..255.
+    FIELD(PolyObject, 7, WF_FIELD_SMALL, segsN),
+    FIELD(PolyObject, 8, WF_FIELD_SMALL, segsM),
+    FIELD(PolyObject, 9, WF_FIELD_INT, nPoints),
+};
+
+const WorkField kPrimitiveFields[] = {
+    FIELD(PrimitiveRecord, 1, WF_FIELD_TEXT, fileName, kFileNameSize),
+    FIELD(PrimitiveRecord, 2, WF_FIELD_INT, hfType),
+    FIELD(PrimitiveRecord, 3, WF_FIELD_VECTOR, position),
+    FIELD(PrimitiveRecord, 4, WF_FIELD_VECTOR, size),
+    FIELD(PrimitiveRecord, 5, WF_FIELD_VECTOR, scale),
+    FIELD(PrimitiveRecord, 6, WF_FIELD_VECTOR, rotate),
+    FIELD(PrimitiveRecord, 7, WF_FIELD_INT, segments),
+    FIELD(PrimitiveRecord, 8, WF_FIELD_INT, kind),
+    FIELD(PrimitiveRecord, 9, WF_FIELD_DOUBLE, r1),
+    FIELD(PrimitiveRecord, 10, WF_FIELD_DOUBLE, r2),
+    FIELD(PrimitiveRecord, 11, WF_FIELD_DOUBLE, length),
+    FIELD(PrimitiveRecord, 12, WF_FIELD_BYTE, flags),
+};
+
+const WorkField kLightFields[] = {
+    FIELD(LightRecord, 1, WF_FIELD_BYTE, flags),
+    FIELD(LightRecord, 2, WF_FIELD_VECTOR, position),
+    FIELD(LightRecord, 3, WF_FIELD_VECTOR, colour),
+    FIELD(LightRecord, 4, WF_FIELD_INT, coneSegments),
+    FIELD(LightRecord, 5, WF_FIELD_INT, samples1),
+    FIELD(LightRecord, 6, WF_FIELD_INT, samples2),
+    FIELD(LightRecord, 7, WF_FIELD_DOUBLE, height),
+    FIELD(LightRecord, 8, WF_FIELD_DOUBLE, width),
+    FIELD(LightRecord, 9, WF_FIELD_INT, adaptive),
+    FIELD(LightRecord, 10, WF_FIELD_VECTOR, pointAt),
+    FIELD(LightRecord, 11, WF_FIELD_DOUBLE, radius),
+    FIELD(LightRecord, 12, WF_FIELD_DOUBLE, falloff),
+    FIELD(LightRecord, 13, WF_FIELD_INT, tightness),
+};
+#undef FIELD
+
 int WritePolyData(const PolyObject& p) {
-  if (!(WriteChar(1) && WriteInt(p.kind) && WriteChar(2) && WriteVector(p.pointA) && WriteChar(3) &&
-        WriteVector(p.pointB) && WriteChar(4) && WriteDouble(p.angle) && WriteChar(5) &&
-        WriteChar(p.flags) && WriteChar(6) && WriteInt(p.steps) && WriteChar(7) &&
-        WriteChar(p.segsN) && WriteChar(8) && WriteChar(p.segsM) && WriteChar(9) &&
-        WriteInt(p.nPoints) && WriteChar(10)))
-    return 0;
+  if (!WriteWorkFields(&p, kPolyFields) || !WriteChar(10)) return 0;
   for (int i = 0; i < p.nPoints; ++i)
     if (!WriteVector(p.points[i])) return 0;
   return 1;
-}
-
-int WritePrimitiveData(const PrimitiveRecord& r) {
-  return WriteChar(1) && WriteText(r.fileName, kFileNameSize) && WriteChar(2) &&
-         WriteInt(r.hfType) && WriteChar(3) && WriteVector(r.position) && WriteChar(4) &&
-         WriteVector(r.size) && WriteChar(5) && WriteVector(r.scale) && WriteChar(6) &&
-         WriteVector(r.rotate) && WriteChar(7) && WriteInt(r.segments) && WriteChar(8) &&
-         WriteInt(r.kind) && WriteChar(9) && WriteDouble(r.r1) && WriteChar(10) &&
-         WriteDouble(r.r2) && WriteChar(11) && WriteDouble(r.length) && WriteChar(12) &&
-         WriteChar(r.flags);
-}
-
-int WriteLightData(const LightRecord& r) {
-  return WriteChar(1) && WriteChar(r.flags) && WriteChar(2) && WriteVector(r.position) &&
-         WriteChar(3) && WriteVector(r.colour) && WriteChar(4) && WriteInt(r.coneSegments) &&
-         WriteChar(5) && WriteInt(r.samples1) && WriteChar(6) && WriteInt(r.samples2) &&
-         WriteChar(7) && WriteDouble(r.height) && WriteChar(8) && WriteDouble(r.width) &&
-         WriteChar(9) && WriteInt(r.adaptive) && WriteChar(10) && WriteVector(r.pointAt) &&
-         WriteChar(11) && WriteDouble(r.radius) && WriteChar(12) && WriteDouble(r.falloff) &&
-         WriteChar(13) && WriteInt(r.tightness);
 }
 
 int WriteCorners(const Vector3* c, int n) {
@@ -81,10 +106,10 @@ int WriteObjects(Layer* l) {
         break;
       }
       case KIND_PRIMITIVE:
-        ok = WritePrimitiveData(*static_cast<PrimitiveRecord*>(n->data));
+        ok = WriteWorkFields(n->data, kPrimitiveFields);
         break;
       case KIND_LIGHT:
-        ok = WriteLightData(*static_cast<LightRecord*>(n->data));
+        ok = WriteWorkFields(n->data, kLightFields);
         break;
       default:
         break;
@@ -109,12 +134,6 @@ struct ReadRecords {
   LightRecord light;
 };
 
-double Finite(double v, double fallback) {
-  if (std::isfinite(v)) return v;
-  ++WorkLoad.repairedValues;
-  return fallback;
-}
-
 Vector3 FiniteVector(const Vector3& v, const Vector3& fallback) {
   if (IsFiniteVector(v)) return v;
   ++WorkLoad.repairedValues;
@@ -134,55 +153,22 @@ bool ReadPolyData(ReadRecords& r) {
   for (;;) {
     int tag = ReadByte();
     if (WorkFileEnded) return false;
-    switch (tag) {
-      case WF_KIND_END:
-        return true;
-      case 1:
-        p.kind = ReadInt();
-        break;
-      case 2:
-        p.pointA = FiniteVector(ReadVector(), p.pointA);
-        break;
-      case 3:
-        p.pointB = FiniteVector(ReadVector(), p.pointB);
-        break;
-      case 4:
-        p.angle = Finite(ReadDouble(), p.angle);
-        break;
-      case 5:
-        p.flags = static_cast<uint8_t>(ReadByte());
-        break;
-      case 6:
-        p.steps = ReadInt();
-        break;
-      // The counts of one byte come back unsigned: 0..255.
-      case 7:
-        p.segsN = ReadByte();
-        break;
-      case 8:
-        p.segsM = ReadByte();
-        break;
-      case 9:
-        p.nPoints = ReadInt();
-        break;
-      case 10: {
-        // The count bounds the loop; it can never ask for more points than the file holds.
-        long count = p.nPoints;
-        long fit = WorkFileBytesLeft() / 24;
-        if (count < 0 || count > fit) {
-          ++WorkLoad.repairedValues;
-          count = count < 0 ? 0 : fit;
-        }
-        r.points.reserve(static_cast<size_t>(count));
-        for (long i = 0; i < count && !WorkFileEnded; ++i) {
-          Vector3 v = ReadVector();
-          if (!WorkFileEnded) r.points.push_back(FiniteVector(v, Vector3()));
-        }
-        break;
-      }
-      default:
-        ++WorkLoad.unknownSubtags;
-        break;
+    if (tag == WF_KIND_END) return true;
+    if (tag != 10) {
+      if (!ReadWorkField(&p, kPolyFields, tag)) ++WorkLoad.unknownSubtags;
+      continue;
+    }
+    // The count bounds the loop; it can never ask for more points than the file holds.
+    long count = p.nPoints;
+    long fit = WorkFileBytesLeft() / 24;
+    if (count < 0 || count > fit) {
+      ++WorkLoad.repairedValues;
+      count = count < 0 ? 0 : fit;
+    }
+    r.points.reserve(static_cast<size_t>(count));
+    for (long i = 0; i < count && !WorkFileEnded; ++i) {
+      Vector3 v = ReadVector();
+      if (!WorkFileEnded) r.points.push_back(FiniteVector(v, Vector3()));
     }
   }
 }
@@ -197,113 +183,6 @@ bool ReadCorners(Vector3* c, int n) {
       c[tag - 1] = FiniteVector(v, Vector3());
     } else {
       ++WorkLoad.unknownSubtags;
-    }
-  }
-}
-
-bool ReadPrimitiveData(PrimitiveRecord& p) {
-  for (;;) {
-    int tag = ReadByte();
-    if (WorkFileEnded) return false;
-    switch (tag) {
-      case WF_KIND_END:
-        return true;
-      case 1: {
-        char name[kFileNameSize] = {};
-        ReadBytes(name, kFileNameSize);
-        name[kFileNameSize - 1] = '\0';
-        memcpy(p.fileName, name, sizeof name);
-        break;
-      }
-      case 2:
-        p.hfType = ReadInt();
-        break;
-      case 3:
-        p.position = FiniteVector(ReadVector(), p.position);
-        break;
-      case 4:
-        p.size = FiniteVector(ReadVector(), p.size);
-        break;
-      case 5:
-        p.scale = FiniteVector(ReadVector(), p.scale);
-        break;
-      case 6:
-        p.rotate = FiniteVector(ReadVector(), p.rotate);
-        break;
-      case 7:
-        p.segments = ReadInt();
-        break;
-      case 8:
-        p.kind = ReadInt();
-        break;
-      case 9:
-        p.r1 = Finite(ReadDouble(), p.r1);
-        break;
-      case 10:
-        p.r2 = Finite(ReadDouble(), p.r2);
-        break;
-      case 11:
-        p.length = Finite(ReadDouble(), p.length);
-        break;
-      case 12:
-        p.flags = static_cast<uint8_t>(ReadByte());
-        break;
-      default:
-        ++WorkLoad.unknownSubtags;
-        break;
-    }
-  }
-}
-
-bool ReadLightData(LightRecord& p) {
-  for (;;) {
-    int tag = ReadByte();
-    if (WorkFileEnded) return false;
-    switch (tag) {
-      case WF_KIND_END:
-        return true;
-      case 1:
-        p.flags = static_cast<uint8_t>(ReadByte());
-        break;
-      case 2:
-        p.position = FiniteVector(ReadVector(), p.position);
-        break;
-      case 3:
-        p.colour = FiniteVector(ReadVector(), p.colour);
-        break;
-      case 4:
-        p.coneSegments = ReadInt();
-        break;
-      case 5:
-        p.samples1 = ReadInt();
-        break;
-      case 6:
-        p.samples2 = ReadInt();
-        break;
-      case 7:
-        p.height = Finite(ReadDouble(), p.height);
-        break;
-      case 8:
-        p.width = Finite(ReadDouble(), p.width);
-        break;
-      case 9:
-        p.adaptive = ReadInt();
-        break;
-      case 10:
-        p.pointAt = FiniteVector(ReadVector(), p.pointAt);
-        break;
-      case 11:
-        p.radius = Finite(ReadDouble(), p.radius);
-        break;
-      case 12:
-        p.falloff = Finite(ReadDouble(), p.falloff);
-        break;
-      case 13:
-        p.tightness = ReadInt();
-        break;
-      default:
-        ++WorkLoad.unknownSubtags;
-        break;
     }
   }
 }
@@ -429,10 +308,10 @@ int ReadObjects() {
             break;
           }
           case KIND_PRIMITIVE:
-            whole = ReadPrimitiveData(records.primitive);
+            whole = ReadWorkFields(&records.primitive, kPrimitiveFields, WF_KIND_END);
             break;
           case KIND_LIGHT:
-            whole = ReadLightData(records.light);
+            whole = ReadWorkFields(&records.light, kLightFields, WF_KIND_END);
             break;
           default:
             // Without its kind nothing after this point can be told apart: stop here.

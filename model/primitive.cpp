@@ -309,33 +309,7 @@ void XformPrimitivePoint(Vector3* p) {
     p->y *= s.scale.y;
     p->z *= s.scale.z;
   }
-  if (s.rotate.x != 0.0) {
-    double y = p->y * t.cosX - p->z * t.sinX;
-    double z = p->z * t.cosX + p->y * t.sinX;
-    p->y = y;
-    p->z = z;
-  }
-  auto aboutZ = [&]() {
-    if (s.rotate.z == 0.0) return;
-    double x = p->x * t.cosZ - p->y * t.sinZ;
-    double y = p->y * t.cosZ + p->x * t.sinZ;
-    p->x = x;
-    p->y = y;
-  };
-  auto aboutY = [&]() {
-    if (s.rotate.y == 0.0) return;
-    double x = p->x * t.cosY - p->z * t.sinY;
-    double z = p->z * t.cosY + p->x * t.sinY;
-    p->x = x;
-    p->z = z;
-  };
-  if (s.flags & PRIM_ROTATE_XYZ) {
-    aboutY();
-    aboutZ();
-  } else {
-    aboutZ();
-    aboutY();
-  }
+  RotateBySines(p, s.rotate, t, (s.flags & PRIM_ROTATE_XYZ) != 0);
   *p += t.translate;
   if (FaceModeTransforms()) ApplyInstanceStack(p);
 }

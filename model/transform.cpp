@@ -146,35 +146,7 @@ void ApplyInstanceStack(Vector3* p) {
       if (e.scale.y != 1.0) p->y *= e.scale.y;
       if (e.scale.z != 1.0) p->z *= e.scale.z;
     }
-    if (e.hasRotation) {
-      if (e.rotate.x != 0.0) {
-        double y = p->y * e.cosX - p->z * e.sinX;
-        double z = p->z * e.cosX + p->y * e.sinX;
-        p->y = y;
-        p->z = z;
-      }
-      auto aboutZ = [&]() {
-        if (e.rotate.z == 0.0) return;
-        double x = p->x * e.cosZ - p->y * e.sinZ;
-        double y = p->y * e.cosZ + p->x * e.sinZ;
-        p->x = x;
-        p->y = y;
-      };
-      auto aboutY = [&]() {
-        if (e.rotate.y == 0.0) return;
-        double x = p->x * e.cosY - p->z * e.sinY;
-        double z = p->z * e.cosY + p->x * e.sinY;
-        p->x = x;
-        p->z = z;
-      };
-      if (e.rotateXYZ == 0) {
-        aboutZ();
-        aboutY();
-      } else {
-        aboutY();
-        aboutZ();
-      }
-    }
+    if (e.hasRotation) RotateBySines(p, e.rotate, e, e.rotateXYZ != 0);
     *p += e.translate;
   }
 }

@@ -38,13 +38,7 @@ void RotateXY(Vector3* v, double c, double s) {
   v->y = y;
 }
 
-void RotateAboutZ(Vector3* v, double a) {
-  double c = std::cos(a), s = std::sin(a);
-  double x = c * v->x - s * v->y;
-  double y = s * v->x + c * v->y;
-  v->x = x;
-  v->y = y;
-}
+void RotateAboutZ(Vector3* v, double a) { RotateXY(v, std::cos(a), std::sin(a)); }
 
 void RotateAboutY(Vector3* v, double a) {
   double c = std::cos(a), s = std::sin(a);

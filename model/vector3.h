@@ -66,6 +66,40 @@ void RotateXY(Vector3* v, double c, double s);
 void RotateAboutZ(Vector3* v, double a);  // radians
 void RotateAboutY(Vector3* v, double a);  // radians
 
+// Rotates p about x, then about y and z: y first when yFirst (the x-y-z order), else z first
+// (x-z-y). The angles are given by rotate (an axis whose angle is exactly 0 is skipped) and
+// by the sines and cosines the record t holds for them (cosX, sinX, ...).
+template <class Sines>
+void RotateBySines(Vector3* p, const Vector3& rotate, const Sines& t, bool yFirst) {
+  if (rotate.x != 0.0) {
+    double y = p->y * t.cosX - p->z * t.sinX;
+    double z = p->z * t.cosX + p->y * t.sinX;
+    p->y = y;
+    p->z = z;
+  }
+  auto aboutZ = [&]() {
+    if (rotate.z == 0.0) return;
+    double x = p->x * t.cosZ - p->y * t.sinZ;
+    double y = p->y * t.cosZ + p->x * t.sinZ;
+    p->x = x;
+    p->y = y;
+  };
+  auto aboutY = [&]() {
+    if (rotate.y == 0.0) return;
+    double x = p->x * t.cosY - p->z * t.sinY;
+    double z = p->z * t.cosY + p->x * t.sinY;
+    p->x = x;
+    p->z = z;
+  };
+  if (yFirst) {
+    aboutY();
+    aboutZ();
+  } else {
+    aboutZ();
+    aboutY();
+  }
+}
+
 // ---- view-plane operations -------------------------------------------------------------
 // These read the three orientation rows of the working viewport: row 1 screen right, row 2
 // screen up, row 3 the depth axis. The viewport module owns the rows and installs the hook

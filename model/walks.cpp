@@ -147,6 +147,10 @@ int DrawLayerInterruptible(Layer* l) {
   X11_SetColor(LayerDrawColor);
   for (ObjectNode* n = l->firstObject; n; n = n->next)
     if (DrawEntity(n)) return 1;
+  return DrawInstanceInterruptible(l);
+}
+
+int DrawInstanceInterruptible(Layer* l) {
   Layer* target = l->instanceOf;
   int r = 0;
   if (target && InstanceAllowed(l, target)) {

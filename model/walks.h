@@ -34,6 +34,9 @@ void DrawAllLayers();
 // As above, but the first object whose drawing returns 1 ends the walk with 1, and selected
 // objects are drawn in the layer colour.
 int DrawLayerInterruptible(Layer* l);
+// The part of the above that draws what l instances (its target and the layers nested in
+// the target), when it may; 1 as above, 0 also when l instances nothing.
+int DrawInstanceInterruptible(Layer* l);
 void DrawAllLayersInterruptible();
 
 // The cross marker: ±14 pixel lines in XOR at p's projection (drawing twice removes it).

@@ -9,23 +9,10 @@
 #include "ui/dialog.h"
 #include "ui/view_commands.h"
 
-namespace {
-
-void SupportPath(char* out, size_t size, const char* name) {
-  snprintf(out, size, "%s/%s", SupportDir, name);
-}
-
-}  // namespace
-
 int Com_About() {
   PendingCommand = 0;
-  char path[kDirSize + 16];
-  SupportPath(path, sizeof path, "about.dlg");
   Dialog d;
-  if (LoadDialog(&d, path) != kDialogLoaded) {
-    CmdPrintf("Can't find about.dlg, or Out of Memory!");
-    return 0;
-  }
+  if (!LoadSupportDialog(&d, "about.dlg")) return 0;
   DialogResult r;
   do RunDialog(&d, &r);
   while (r.id != 1 && r.id != -1);
@@ -33,13 +20,8 @@ int Com_About() {
 }
 
 int ChooseViewportDialog() {
-  char path[kDirSize + 16];
-  SupportPath(path, sizeof path, "viewport.dlg");
   Dialog d;
-  if (LoadDialog(&d, path) != kDialogLoaded) {
-    CmdPrintf("Can't find viewport.dlg, or Out of Memory!");
-    return 0;
-  }
+  if (!LoadSupportDialog(&d, "viewport.dlg")) return 0;
   for (;;) {
     DialogResult r;
     RunDialog(&d, &r);

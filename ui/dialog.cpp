@@ -92,17 +92,7 @@ void CheckMark(const DialogCheck& c) {
   X11_SetWriteMode(kWriteCopy);
 }
 
-void Arrow(int x, int y) {
-  X11_SetWriteMode(kWriteXor);
-  X11_SetColor(ColourScheme.dialog_bk);
-  X11_MoveTo(x, y);
-  X11_LineTo(x, y + 14);
-  X11_MoveTo(x + 1, y + 1);
-  X11_LineTo(x + 10, y + 10);
-  X11_MoveTo(x + 1, y + 2);
-  X11_LineTo(x + 8, y + 20);
-  X11_SetWriteMode(kWriteCopy);
-}
+void Arrow(int x, int y) { DrawArrowPointer(x, y, ColourScheme.dialog_bk); }
 
 void ShapeFrame(const DialogShape& s) {
   int px = (s.col + 2) * Cw(), py = (s.row - 2) * Ch() - Ch() / 2;

@@ -15,7 +15,7 @@
 // By convention id 1 is OK and -1 (also Ctrl-C) cancels.
 //
 //     Dialog d;
-//     if (LoadDialog(&d, path)) { CmdPrintf("Can't find x.dlg, or Out of Memory!"); return 0; }
+//     if (!LoadSupportDialog(&d, "x.dlg")) return 0;
 //     DialogResult r;
 //     do RunDialog(&d, &r); while (r.id != 1 && r.id != -1);
 #pragma once
@@ -117,6 +117,9 @@ enum : int {
 // texts over 39 characters are cut, elements that leave the box are skipped (each with a
 // note on standard error).
 int LoadDialog(Dialog* d, const char* path);
+// LoadDialog of the support file name (in SupportDir): 1 loaded; else 0, with "Can't find
+// <name>, or Out of Memory!" on the console.
+int LoadSupportDialog(Dialog* d, const char* name);
 
 // The element operations (coordinates relative to the box).
 int AddCaption(Dialog* d, int width, int height);                 // 0, 3 (screen not saved) or 4

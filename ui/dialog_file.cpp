@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "ui/config.h"
 #include "ui/console.h"
 #include "ui/definition.h"
 #include "ui/dialog.h"
@@ -165,4 +166,12 @@ int LoadDialog(Dialog* d, const char* path) {
   }
   fclose(f);
   return result;
+}
+
+int LoadSupportDialog(Dialog* d, const char* name) {
+  char path[kDirSize + 16];
+  snprintf(path, sizeof path, "%s/%s", SupportDir, name);
+  if (LoadDialog(d, path) == kDialogLoaded) return 1;
+  CmdPrintf("Can't find %s, or Out of Memory!", name);
+  return 0;
 }

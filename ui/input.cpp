@@ -147,15 +147,7 @@ void DrawCursor(int x, int y, int draw) {
   CursorDrawnY = y;
   CursorDrawnInView = PointerInView;
   if (!PointerInView) {
-    X11_SetWriteMode(kWriteXor);
-    X11_SetColor(ColourScheme.foreground ^ ColourScheme.background);
-    X11_MoveTo(x, y);
-    X11_LineTo(x, y + 14);
-    X11_MoveTo(x + 1, y + 1);
-    X11_LineTo(x + 10, y + 10);
-    X11_MoveTo(x + 1, y + 2);
-    X11_LineTo(x + 8, y + 20);
-    X11_SetWriteMode(kWriteCopy);
+    DrawArrowPointer(x, y, ColourScheme.foreground ^ ColourScheme.background);
     return;
   }
   CursorDrawPass = draw ? 1 : 0;

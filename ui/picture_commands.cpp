@@ -52,13 +52,8 @@ int Com_Shape() {
 }
 
 int ChooseComplexDialog() {
-  char path[kDirSize + 16];
-  snprintf(path, sizeof path, "%s/complex.dlg", SupportDir);
   Dialog d;
-  if (LoadDialog(&d, path) != kDialogLoaded) {
-    CmdPrintf("Can't find complex.dlg, or Out of Memory!");
-    return 0;
-  }
+  if (!LoadSupportDialog(&d, "complex.dlg")) return 0;
   for (;;) {
     DialogResult r;
     RunDialog(&d, &r);

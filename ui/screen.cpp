@@ -141,3 +141,15 @@ void InitScreenAndMenus() {
     FatalExit(text);
   }
 }
+
+void DrawArrowPointer(int x, int y, int colour) {
+  X11_SetWriteMode(kWriteXor);
+  X11_SetColor(colour);
+  X11_MoveTo(x, y);
+  X11_LineTo(x, y + 14);
+  X11_MoveTo(x + 1, y + 1);
+  X11_LineTo(x + 10, y + 10);
+  X11_MoveTo(x + 1, y + 2);
+  X11_LineTo(x + 8, y + 20);
+  X11_SetWriteMode(kWriteCopy);
+}

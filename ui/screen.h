@@ -43,3 +43,7 @@ void InitMouse(int phase);
 // Screen frame, console, "INPUT:", default camera, viewport layout 1, pull-down menu and
 // side menu. Fatal on failure.
 void InitScreenAndMenus();
+
+// The arrow pointer with its tip at (x, y), drawn in XOR in colour (drawing it twice removes
+// it): the pointer outside the working viewport and in the dialogs.
+void DrawArrowPointer(int x, int y, int colour);

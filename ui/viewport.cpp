@@ -45,6 +45,21 @@ constexpr double kMaxViewSize = 1e300;
 constexpr double kMinFov = 1e-5;
 constexpr double kMaxFov = 179.9;
 
+// Moves the end q of a camera-space line along its direction d onto the near plane.
+void SlideToNearPlane(Vector3* q, Vector3 d) {
+  if (d.z == 0) d.z += 1e-7;
+  q->x += (kNearPlane - q->z) * d.x / d.z;
+  q->y += (kNearPlane - q->z) * d.y / d.z;
+  q->z = kNearPlane;
+}
+
+// Moves a line's end (a, b) along the line onto a = edge; b changes by num / den per unit
+// of a.
+void SlideToEdge(double* a, double* b, double edge, double num, double den) {
+  *b += (edge - *a) * num / den;
+  *a = edge;
+}
+
 inline bool Finite(double v) {
   return std::isfinite(v);
 }
@@ -386,20 +401,8 @@ int LineTo3D(Viewport* v, const Vector3* p) {
     const Vector3 unclipped = v->camPoint;
     Vector3 b = unclipped;
     if (!(a.z > kNearPlane) && !(b.z > kNearPlane)) return 0;  // behind the camera (or NaN)
-    if (b.z <= kNearPlane) {
-      Vector3 d = a - b;
-      if (d.z == 0) d.z += 1e-7;
-      b.x += (kNearPlane - b.z) * d.x / d.z;
-      b.y += (kNearPlane - b.z) * d.y / d.z;
-      b.z = kNearPlane;
-    }
-    if (a.z <= kNearPlane) {
-      Vector3 d = a - b;
-      if (d.z == 0) d.z += 1e-7;
-      a.x += (kNearPlane - a.z) * d.x / d.z;
-      a.y += (kNearPlane - a.z) * d.y / d.z;
-      a.z = kNearPlane;
-    }
+    if (b.z <= kNearPlane) SlideToNearPlane(&b, a - b);
+    if (a.z <= kNearPlane) SlideToNearPlane(&a, a - b);
     PerspectiveScaleX = static_cast<float>(v->halfHeight * ScreenAspect() / CameraAspectRatio());
     px = v->centerX - PerspectiveScaleX * b.x / b.z;
     py = v->centerY + v->halfHeight * b.y / b.z;
@@ -438,38 +441,14 @@ int LineTo3D(Viewport* v, const Vector3* p) {
     int visible = 1;
     const double dx = ex - px, dy = ey - py;
     // right, left, bottom, top; at each edge the pen end first, then the other end
-    if (px > c.xmax) {
-      py += (c.xmax - px) * dy / dx;
-      px = c.xmax;
-    }
-    if (ex > c.xmax) {
-      ey += (c.xmax - ex) * dy / dx;
-      ex = c.xmax;
-    }
-    if (px < c.xmin) {
-      py += (c.xmin - px) * dy / dx;
-      px = c.xmin;
-    }
-    if (ex < c.xmin) {
-      ey += (c.xmin - ex) * dy / dx;
-      ex = c.xmin;
-    }
-    if (py > c.ymax) {
-      px += (c.ymax - py) * dx / dy;
-      py = c.ymax;
-    }
-    if (ey > c.ymax) {
-      ex += (c.ymax - ey) * dx / dy;
-      ey = c.ymax;
-    }
-    if (py < c.ymin) {
-      px += (c.ymin - py) * dx / dy;
-      py = c.ymin;
-    }
-    if (ey < c.ymin) {
-      ex += (c.ymin - ey) * dx / dy;
-      ey = c.ymin;
-    }
+    if (px > c.xmax) SlideToEdge(&px, &py, c.xmax, dy, dx);
+    if (ex > c.xmax) SlideToEdge(&ex, &ey, c.xmax, dy, dx);
+    if (px < c.xmin) SlideToEdge(&px, &py, c.xmin, dy, dx);
+    if (ex < c.xmin) SlideToEdge(&ex, &ey, c.xmin, dy, dx);
+    if (py > c.ymax) SlideToEdge(&py, &px, c.ymax, dx, dy);
+    if (ey > c.ymax) SlideToEdge(&ey, &ex, c.ymax, dx, dy);
+    if (py < c.ymin) SlideToEdge(&py, &px, c.ymin, dx, dy);
+    if (ey < c.ymin) SlideToEdge(&ey, &ex, c.ymin, dx, dy);
     if (px > c.xmax || px < c.xmin || ex > c.xmax || ex < c.xmin) visible = 0;
 
     if (v->drawMode == kDrawNormal && !InterruptibleRedraw) {
@@ -688,17 +667,7 @@ int HitTestLayer(Layer* l) {
   if (!l->visible) return 0;
   for (ObjectNode* n = l->firstObject; n; n = n->next)
     if (DrawEntity(n)) return 1;
-  Layer* target = l->instanceOf;
-  int r = 0;
-  if (target && InstanceAllowed(l, target)) {
-    EnterInstance(l, target);
-    SetLayerTransform(target);
-    if (DrawLayerInterruptible(target)) r = 1;
-    for (Layer* o = target->next; !r && o && o->depth > target->depth; o = o->next)
-      if (DrawLayerInterruptible(o)) r = 1;
-    LeaveInstance(l);
-  }
-  return r;
+  return DrawInstanceInterruptible(l);
 }
 
 int ObjectUnderCursor() {

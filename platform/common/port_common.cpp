@@ -50,6 +50,25 @@ void ClampMouse() {
   if (m.y >= m.ymax) m.y = m.ymax - 1;
 }
 
+void ReadMouseState(int* x, int* y, int* buttons) {
+  *x = PortMouse.x;
+  *y = PortMouse.y;
+  *buttons = PortMouse.buttons;
+}
+
+void PlaceMouse(int x, int y) {
+  PortMouse.x = x;
+  PortMouse.y = y;
+  ClampMouse();
+}
+
+void SetMouseButton(int bit, bool down) {
+  if (down)
+    PortMouse.buttons |= bit;
+  else
+    PortMouse.buttons &= ~bit;
+}
+
 int ButtonBit(unsigned xButton) {
   switch (xButton) {
     case 1: return kButtonLeft;

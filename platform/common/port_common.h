@@ -27,6 +27,12 @@ extern MouseState PortMouse;
 void ResetMouseState(int width, int height);
 // Keeps the stored position inside the limits.
 void ClampMouse();
+// The stored position and buttons, as X11_GetMouse hands them out.
+void ReadMouseState(int* x, int* y, int* buttons);
+// The stored position becomes (x, y), held inside the limits.
+void PlaceMouse(int x, int y);
+// Sets (down) or clears the button bits of bit.
+void SetMouseButton(int bit, bool down);
 // Bit of an X pointer button 1..3; 0 for the others (the wheel).
 int ButtonBit(unsigned xButton);
 

@@ -172,29 +172,18 @@ void X11_PumpMouseEvents() {
     HeadlessItem item = *it;
     it = q.erase(it);
     if (item.kind == kItemButton) {
-      if (item.b)
-        PortMouse.buttons |= item.a;
-      else
-        PortMouse.buttons &= ~item.a;
+      SetMouseButton(item.a, item.b != 0);
       return;
     }
-    PortMouse.x = item.a;
-    PortMouse.y = item.b;
-    ClampMouse();
+    PlaceMouse(item.a, item.b);
   }
 }
 
 void X11_GetMouse(int* x, int* y, int* buttons) {
   X11_PumpMouseEvents();
-  *x = PortMouse.x;
-  *y = PortMouse.y;
-  *buttons = PortMouse.buttons;
+  ReadMouseState(x, y, buttons);
 }
 
-void X11_SetMousePos(int x, int y) {
-  PortMouse.x = x;
-  PortMouse.y = y;
-  ClampMouse();
-}
+void X11_SetMousePos(int x, int y) { PlaceMouse(x, y); }
 
 void X11_Beep() { ++Headless.beeps; }

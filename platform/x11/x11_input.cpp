@@ -83,16 +83,11 @@ void X11_PumpMouseEvents() {
   XEvent ev;
   while (XCheckWindowEvent(d, Port.window, kPointerMask, &ev)) {
     switch (ev.type) {
-      case ButtonPress: {
-        int bit = ButtonBit(ev.xbutton.button);
-        if (!bit) continue;  // the wheel and other buttons
-        PortMouse.buttons |= bit;
-        return;
-      }
+      case ButtonPress:
       case ButtonRelease: {
         int bit = ButtonBit(ev.xbutton.button);
-        if (!bit) continue;
-        PortMouse.buttons &= ~bit;
+        if (!bit) continue;  // the wheel and other buttons
+        SetMouseButton(bit, ev.type == ButtonPress);
         return;
       }
       case MotionNotify:
@@ -114,17 +109,13 @@ void X11_PumpMouseEvents() {
 
 void X11_GetMouse(int* x, int* y, int* buttons) {
   X11_PumpMouseEvents();
-  *x = PortMouse.x;
-  *y = PortMouse.y;
-  *buttons = PortMouse.buttons;
+  ReadMouseState(x, y, buttons);
 }
 
 void X11_SetMousePos(int x, int y) {
   // The driver's position is the new one at once, also when the X pointer is already there
   // (then the server reports no motion).
-  PortMouse.x = x;
-  PortMouse.y = y;
-  ClampMouse();
+  PlaceMouse(x, y);
   if (!Port.live) return;
   Display* d = Port.display;
   XWarpPointer(d, None, Port.window, 0, 0, 0, 0, x, y);
