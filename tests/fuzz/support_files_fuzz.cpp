@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "files/colour_chooser.h"
+#include "fuzz_files.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "ui/command_table.h"
@@ -27,9 +28,7 @@ std::string Dir;
 
 void Start() {
   if (!Dir.empty()) return;
-  char pattern[] = "/tmp/qvb_support_fuzz_XXXXXX";
-  char* d = mkdtemp(pattern);
-  Dir = d ? d : "/tmp";
+  Dir = fuzz::MakeDir("support");  // removed at exit
   HeadlessReset();
   SetDefaults();
   CopyText(SupportDir, Dir.c_str());
