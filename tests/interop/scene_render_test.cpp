@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,7 +18,11 @@
 #include "files/texture.h"
 #include "files_fixture.h"
 #include "model/primitive.h"
+#include "platform/headless/headless.h"
+#include "platform/x11.h"
 #include "ui/config.h"
+#include "ui/screen.h"
+#include "ui/viewport.h"
 
 namespace {
 
@@ -57,10 +62,11 @@ bool ReadPpm(const std::string& path, Image* img) {
 }
 
 // Renders dir/name.pov into dir/name.ppm; the ray tracer's messages in *log.
-int Render(const std::string& dir, const std::string& name, std::string* log) {
-  std::string cmd = "cd " + dir + " && povray +I" + name + ".pov +O" + name +
-                    ".ppm +FP +W160 +H120 -D -V +MV2.2 +L/usr/share/povray-3.7/include > " + name +
-                    ".log 2>&1";
+int Render(const std::string& dir, const std::string& name, std::string* log, int width = 160,
+           int height = 120) {
+  std::string cmd = "cd " + dir + " && povray +I" + name + ".pov +O" + name + ".ppm +FP +W" +
+                    std::to_string(width) + " +H" + std::to_string(height) +
+                    " -D -V +MV2.2 +L/usr/share/povray-3.7/include > " + name + ".log 2>&1";
   int status = system(cmd.c_str());
   *log = ReadFile(dir + "/" + name + ".log");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -103,9 +109,53 @@ TextureRecord Texture(const char* name) {
   return t;
 }
 
+// A move as the scene file writes it: scale, then the rotations, then translate. The ray
+// tracer turns about x, y and z in that order for one rotate <x, y, z>; the export writes
+// x, z, y as three rotations unless the object or layer turns in x-y-z order.
+struct Move {
+  Vector3 scale = Vector3(1, 1, 1);
+  Vector3 rotate;
+  Vector3 translate;
+  bool xyz = false;
+};
+
+Vector3 Turn(Vector3 p, int axis, double degrees) {
+  const double a = degrees * 3.141592653589793 / 180.0, c = std::cos(a), s = std::sin(a);
+  if (axis == 0) return Vector3(p.x, p.y * c - p.z * s, p.y * s + p.z * c);
+  if (axis == 1) return Vector3(p.x * c + p.z * s, p.y, -p.x * s + p.z * c);
+  return Vector3(p.x * c - p.y * s, p.x * s + p.y * c, p.z);
+}
+
+// Where the local point p of an object lands: the moves from the object's own outwards.
+Vector3 Placed(Vector3 p, std::initializer_list<Move> chain) {
+  for (const Move& m : chain) {
+    p = Vector3(p.x * m.scale.x, p.y * m.scale.y, p.z * m.scale.z);
+    p = Turn(p, 0, m.rotate.x);
+    p = m.xyz ? Turn(Turn(p, 1, m.rotate.y), 2, m.rotate.z)
+              : Turn(Turn(p, 2, m.rotate.z), 1, m.rotate.y);
+    p = Vector3(p.x + m.translate.x, p.y + m.translate.y, p.z + m.translate.z);
+  }
+  return p;
+}
+
+Move At(Vector3 t) {
+  Move m;
+  m.translate = t;
+  return m;
+}
+
+// A world point of the scene and what the render must show around its pixel: some object,
+// or (where a hole or a CSG operation leaves nothing) only the background.
+struct Probe {
+  std::string what;
+  Vector3 at;
+  bool background = false;
+};
+
 struct Scene {
   const char* name;
   std::function<void(const std::string& scenes)> build;
+  std::vector<Probe> probes;
 };
 
 void Spheres(int count, double radius) {
@@ -117,46 +167,118 @@ void Spheres(int count, double radius) {
   }
 }
 
+// Layer "kind k" at x = (k - 1.5) * 2.5 holds sphere a (radius 1 at (-0.3, 0, 0)) and then b
+// (0.8 at (0.4, 0, -0.2)). A layer lists its newest object first, so the difference is b
+// without a.
+std::vector<Probe> CsgProbes() {
+  const Vector3 a(-0.3, 0, 0), b(0.4, 0, -0.2), aOnly(-1.2, 0, 0), bOnly(1.1, 0, -0.2);
+  const Vector3 both(0.05, 0, -0.1);
+  auto in = [](int k, Vector3 p) { return Placed(p, {At(Vector3((k - 1.5) * 2.5, 0, 0))}); };
+  return {{"union a", in(0, a)},
+          {"union b", in(0, b)},
+          {"union a's far side", in(0, aOnly)},
+          {"union b's far side", in(0, bOnly)},
+          {"merge a", in(1, a)},
+          {"merge b", in(1, b)},
+          {"merge a's far side", in(1, aOnly)},
+          {"merge b's far side", in(1, bOnly)},
+          {"intersection: the overlap", in(2, both)},
+          {"intersection cuts a's far side", in(2, Vector3(-1.1, 0, 0)), true},
+          {"intersection cuts b's far side", in(2, bOnly), true},
+          {"difference: what b keeps", in(3, bOnly)},
+          {"difference cuts a out of b", in(3, a), true},
+          {"difference leaves a out", in(3, aOnly), true}};
+}
+
+// The outer layer scales by a half and turns x, z, y; "inner 1" (x-y-z order) carries a
+// sphere of radius 2 minus the scaled spheres of "2 deep", which lie inside it.
+std::vector<Probe> NestedProbes() {
+  const Move root{{0.5, 0.5, 0.5}, {0, 45, 10}, {}, false};
+  const Move inner{{1, 1, 1}, {5, 10, 15}, {4, 0, 0}, true};
+  return {{"outer sphere", Placed(Vector3(), {root})},
+          {"outer sphere's near side", Placed(Vector3(0, 0, -2.5), {root})},
+          {"inner sphere", Placed(Vector3(), {inner, root})},
+          {"inner sphere's far end", Placed(Vector3(1.6, 0, 0), {inner, root})}};
+}
+
+// One sphere per texture in rows of five.
+std::vector<Probe> TextureProbes() {
+  const int count = 3 + (PATTERN_ONION - PATTERN_MANDEL + 1) + 5;
+  std::vector<Probe> probes;
+  for (int i = 0; i < count; ++i)
+    probes.push_back({"texture sphere " + std::to_string(i),
+                      Vector3((i % 5 - 2) * 1.6, (i / 5 - 1.5) * 1.6, 0)});
+  return probes;
+}
+
+// The cube's own move (it turns in x-y-z order).
+const Move kCubeMove{{1, 1, 1}, {10, 20, 30}, {-1, -1, -1}, true};
+
 const Scene kScenes[] = {
-    {"sphere", [](const std::string&) { Spheres(1, 2); }},
+    {"sphere", [](const std::string&) { Spheres(1, 2); },
+     {{"centre", Vector3()}, {"right side", Vector3(1.6, 0.5, 0)}}},
     {"cone",
      [](const std::string&) {
        PrimitiveRecord c = Prim(PRIM_CONE, Vector3(0, -2, 0));
        c.r1 = 2, c.r2 = 0.5, c.length = 4;
        NewPrimitiveObject(&c);
-     }},
+     },
+     {{"middle", Placed(Vector3(0, 2, 0), {At(Vector3(0, -2, 0))})},
+      {"wide base", Placed(Vector3(1.6, 0.2, 0), {At(Vector3(0, -2, 0))})},
+      {"narrow top", Placed(Vector3(0, 3.8, 0), {At(Vector3(0, -2, 0))})}}},
     {"open_cylinder",
      [](const std::string&) {
        PrimitiveRecord c = Prim(PRIM_CONE, Vector3(0, -2, 0));
        c.r1 = c.r2 = 1.5, c.length = 4, c.flags = PRIM_OPEN;
        c.rotate = Vector3(30, 0, 20);
        NewPrimitiveObject(&c);
-     }},
+     },
+     // A tube: points on its wall.
+     {{"front wall", Placed(Vector3(0, 2, -1.5), {{{1, 1, 1}, {30, 0, 20}, {0, -2, 0}}})},
+      {"low end", Placed(Vector3(0.9, 0.3, -1.2), {{{1, 1, 1}, {30, 0, 20}, {0, -2, 0}}})},
+      {"high end", Placed(Vector3(-0.9, 3.7, -1.2), {{{1, 1, 1}, {30, 0, 20}, {0, -2, 0}}})}}},
     {"torus",
      [](const std::string&) {
        PrimitiveRecord t = Prim(PRIM_TORUS, Vector3());
        t.r1 = 2, t.r2 = 0.8, t.rotate = Vector3(-60, 0, 0);
        NewPrimitiveObject(&t);
        OptimizePovOut = 1;
-     }},
+     },
+     // The ring lies in the x-z plane before its turn; the hole faces the camera.
+     {{"tube right", Placed(Vector3(2, 0, 0), {{{1, 1, 1}, {-60, 0, 0}, {}}})},
+      {"tube left", Placed(Vector3(-2, 0, 0), {{{1, 1, 1}, {-60, 0, 0}, {}}})},
+      {"tube far", Placed(Vector3(0, 0, 2), {{{1, 1, 1}, {-60, 0, 0}, {}}})},
+      {"tube near", Placed(Vector3(0, 0, -2), {{{1, 1, 1}, {-60, 0, 0}, {}}})},
+      {"hole", Vector3(), true}}},
     {"disc",
      [](const std::string&) {
        PrimitiveRecord d = Prim(PRIM_DISC, Vector3());
        d.r1 = 0.2, d.r2 = 3, d.rotate = Vector3(-70, 0, 0);
        NewPrimitiveObject(&d);
-     }},
+     },
+     {{"right", Placed(Vector3(1.6, 0, 0), {{{1, 1, 1}, {-70, 0, 0}, {}}})},
+      {"left", Placed(Vector3(-1.6, 0, 0), {{{1, 1, 1}, {-70, 0, 0}, {}}})},
+      {"far", Placed(Vector3(0, 0, 1.6), {{{1, 1, 1}, {-70, 0, 0}, {}}})},
+      {"near", Placed(Vector3(0, 0, -1.6), {{{1, 1, 1}, {-70, 0, 0}, {}}})},
+      {"hole", Vector3(), true}}},
     {"plane",
      [](const std::string&) {
        PrimitiveRecord p = Prim(PRIM_PLANE, Vector3(0, -1, 0));
        p.scale = Vector3(5, 5, 5);
        NewPrimitiveObject(&p);
-     }},
+     },
+     {{"under the look-at point", Placed(Vector3(), {{{5, 5, 5}, {}, {0, -1, 0}}})},
+      {"near right", Placed(Vector3(0.6, 0, -0.6), {{{5, 5, 5}, {}, {0, -1, 0}}})},
+      {"far left", Placed(Vector3(-0.8, 0, 0.4), {{{5, 5, 5}, {}, {0, -1, 0}}})}}},
     {"cube",
      [](const std::string&) {
        PrimitiveRecord b = Prim(PRIM_CUBE, Vector3(-1, -1, -1));
        b.size = Vector3(2, 2, 2), b.rotate = Vector3(10, 20, 30), b.flags = PRIM_ROTATE_XYZ;
        NewPrimitiveObject(&b);
-     }},
+     },
+     {{"centre", Placed(Vector3(1, 1, 1), {kCubeMove})},
+      {"low corner", Placed(Vector3(0.3, 0.3, 0.3), {kCubeMove})},
+      {"high corner", Placed(Vector3(1.7, 1.7, 0.3), {kCubeMove})}}},
     {"height_field",
      [](const std::string& dir) {
        WriteHillTga(dir + "/hill.tga");
@@ -165,7 +287,11 @@ const Scene kScenes[] = {
        strcpy(h.fileName, "hill.tga");
        ObjectNode* n = NewPrimitiveObject(&h);
        n->flags = OBJ_SMOOTH | OBJ_NO_SHADOW;
-     }},
+     },
+     // Below the surface (half way up at the middle row) and above the floor.
+     {{"middle", Placed(Vector3(0.5, 0.2, 0.5), {{{4, 2, 4}, {}, {-2, -1, -2}}})},
+      {"left", Placed(Vector3(0.15, 0.2, 0.5), {{{4, 2, 4}, {}, {-2, -1, -2}}})},
+      {"right", Placed(Vector3(0.85, 0.2, 0.5), {{{4, 2, 4}, {}, {-2, -1, -2}}})}}},
     {"csg_kinds",
      [](const std::string&) {
        const int kinds[] = {CSG_UNION, CSG_MERGE, CSG_INTERSECTION, CSG_DIFFERENCE};
@@ -183,14 +309,15 @@ const Scene kScenes[] = {
          b.r1 = 0.8;
          NewPrimitiveObject(&b);
        }
-     }},
+     },
+     CsgProbes()},
     {"nested_transforms",
      [](const std::string&) {
        FirstLayer->scale = Vector3(0.5, 0.5, 0.5);
        FirstLayer->rotate = Vector3(0, 45, 10);
        Spheres(1, 3);
        Layer* inner = NamedLayer("inner 1", 1);
-       inner->translate = Vector3(1, 0, 0);
+       inner->translate = Vector3(4, 0, 0);  // sticks out of the outer sphere
        inner->rotate = Vector3(5, 10, 15);
        inner->rotateXYZ = 1;
        inner->csg = CSG_DIFFERENCE;
@@ -203,7 +330,8 @@ const Scene kScenes[] = {
        Layer* under = NamedLayer("under hidden", 2);
        (void)under;
        Spheres(1, 0.3);
-     }},
+     },
+     NestedProbes()},
     {"block_instances",
      [](const std::string&) {
        Layer* block = NamedLayer("Wheel 4", 0);
@@ -224,14 +352,20 @@ const Scene kScenes[] = {
        self->instanceOf = self;
        Spheres(1, 0.2);
        block->translate = Vector3(0, 1.5, 0);
-     }},
+     },
+     // The block's own move, then the instance's.
+     {{"the block itself", Placed(Vector3(), {At(Vector3(0, 1.5, 0))})},
+      {"copy 0", Placed(Vector3(), {At(Vector3(0, 1.5, 0)), At(Vector3(-3, -1.5, 0))})},
+      {"copy 1", Placed(Vector3(), {At(Vector3(0, 1.5, 0)), At(Vector3(0, -1.5, 0))})},
+      {"copy 2", Placed(Vector3(), {At(Vector3(0, 1.5, 0)), At(Vector3(3, -1.5, 0))})}}},
     {"fog_background",
      [](const std::string&) {
        RenderSettings.fogOn = 1;
        RenderSettings.fogColor = Vector3(0.5, 0.5, 0.5);
        RenderSettings.fogDistance = 30;
        Spheres(3, 1);
-     }},
+     },
+     {{"left", Vector3(-2.2, 0, 0)}, {"middle", Vector3()}, {"right", Vector3(2.2, 0, 0)}}},
     {"textures",
      [](const std::string& dir) {
        WriteHillTga(dir + "/img.tga");
@@ -301,8 +435,58 @@ const Scene kScenes[] = {
        PrimitiveRecord lib = Prim(PRIM_SPHERE, Vector3(0, 0, 2));
        lib.r1 = 0.5;
        NewPrimitiveObject(&lib);
-     }},
+     },
+     TextureProbes()},
 };
+
+// Where the program's camera view draws p: a one-point line through MoveTo3D / LineTo3D, read
+// back from the headless frame buffer. False when nothing was drawn.
+bool DrawnPixel(const Vector3& p, int* x, int* y) {
+  X11_SetWriteMode(kWriteCopy);
+  X11_SetColor(0);
+  X11_Rectangle(3, 0, 0, HeadlessWidth() - 1, HeadlessHeight() - 1);
+  X11_SetColor(9);
+  MoveTo3D(&WorkView, &p);
+  LineTo3D(&WorkView, &p);
+  for (int j = 0; j < HeadlessHeight(); ++j)
+    for (int i = 0; i < HeadlessWidth(); ++i)
+      if (HeadlessPixel(i, j) == 9) {
+        *x = i;
+        *y = j;
+        return true;
+      }
+  return false;
+}
+
+// The colour of a ray that meets nothing: the background, or the fog's colour when fog is on.
+struct Backdrop {
+  int rgb[3];
+  bool Shows(const unsigned char* p) const {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(p[c] - rgb[c]) > 8) return false;
+    return true;
+  }
+};
+
+Backdrop SceneBackdrop() {
+  const Vector3 c = RenderSettings.fogOn ? RenderSettings.fogColor : RenderSettings.backgroundColor;
+  return {{static_cast<int>(std::lround(255 * c.x)), static_cast<int>(std::lround(255 * c.y)),
+           static_cast<int>(std::lround(255 * c.z))}};
+}
+
+// Pixels of the neighbourhood of (x, y) reaching r pixels out that show the backdrop, and
+// how many it has.
+int BackdropPixels(const Image& img, const Backdrop& back, int x, int y, int r, int* total) {
+  int n = 0;
+  *total = 0;
+  for (int j = y - r; j <= y + r; ++j)
+    for (int i = x - r; i <= x + r; ++i) {
+      if (i < 0 || j < 0 || i >= img.width || j >= img.height) continue;
+      ++*total;
+      n += back.Shows(img.At(i, j));
+    }
+  return n;
+}
 
 class SceneRender : public FilesTest {};
 
@@ -310,6 +494,7 @@ class SceneRender : public FilesTest {};
 
 TEST_F(SceneRender, EveryExportedSceneRenders) {
   if (!HavePovray()) GTEST_SKIP() << "povray is not installed";
+  const Viewport saved = WorkView;
   for (const Scene& scene : kScenes) {
     SCOPED_TRACE(scene.name);
     FreeAllLayers();
@@ -319,24 +504,58 @@ TEST_F(SceneRender, EveryExportedSceneRenders) {
     OptimizePovOut = 0;
     RenderSettings.backgroundOn = 1;
     RenderSettings.backgroundColor = Vector3(0, 0, 1);
+    // The default camera seen in a 160 x 120 camera view: the render has the view's height and
+    // the screen's aspect.
+    WorkView = saved;
+    SetViewportRect(&WorkView, 0, 0, 160, 120);
+    const Vector3 camera = WorkView.camera, target = WorkView.target;
+    SetCamera(&WorkView, &camera, &target);
+    SetCameraAngle(&WorkView, WorkView.fov);
+    SetViewType(&WorkView, kViewCamera);
+    const int height = 2 * WorkView.halfHeight;
+    const int width = height * ScreenInfo.maxX / ScreenInfo.maxY;
+    ASSERT_EQ(height, 120);
+    ASSERT_EQ(width, 160);
     scene.build(scenes);
     std::string path = scenes + "/" + scene.name + ".pov";
     ASSERT_EQ(WritePovScene(path.c_str()), 1);
     std::string log;
-    int rc = Render(scenes, scene.name, &log);
+    int rc = Render(scenes, scene.name, &log, width, height);
     EXPECT_EQ(rc, 0) << log;
     EXPECT_EQ(log.find("Parse Error"), std::string::npos) << log;
     Image img;
     ASSERT_TRUE(ReadPpm(scenes + "/" + scene.name + ".ppm", &img)) << log;
-    // Everything is placed around the look-at point: the middle of the picture shows it.
-    int objectPixels = 0;
-    for (int y = 40; y < 80; ++y)
-      for (int x = 60; x < 100; ++x) {
-        const unsigned char* p = img.At(x, y);
-        objectPixels += !(p[0] < 8 && p[1] < 8 && p[2] > 247);
+    ASSERT_EQ(img.width, width);
+    ASSERT_EQ(img.height, height);
+    const Backdrop back = SceneBackdrop();
+    // The backdrop shows somewhere, so a probe that sees no backdrop saw an object.
+    int backdrop = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) backdrop += back.Shows(img.At(x, y));
+    EXPECT_GT(backdrop, 0) << "no pixel shows the background";
+    // Every object shows in the 5 x 5 pixels around where the program's camera view draws it
+    // (the ray tracer's pixel centres lie half a pixel after the drawn pixel). Holes and what
+    // CSG cuts away show only the backdrop in the 3 x 3 pixels around it (the disc's hole is
+    // about five pixels across).
+    ASSERT_FALSE(scene.probes.empty());
+    int objects = 0;
+    for (const Probe& probe : scene.probes) {
+      SCOPED_TRACE(probe.what);
+      int x = -1, y = -1;
+      ASSERT_TRUE(DrawnPixel(probe.at, &x, &y)) << "not in the camera view";
+      ASSERT_TRUE(x >= 2 && y >= 2 && x < width - 2 && y < height - 2) << x << ", " << y;
+      int total = 0;
+      const int seen = BackdropPixels(img, back, x, y, probe.background ? 1 : 2, &total);
+      if (probe.background) {
+        EXPECT_EQ(seen, total) << "something shows at pixel " << x << ", " << y;
+      } else {
+        EXPECT_LT(seen, total) << "only the background shows at pixel " << x << ", " << y;
+        ++objects;
       }
-    EXPECT_GT(objectPixels, 200) << "the objects do not show";
+    }
+    EXPECT_GT(objects, 0);
   }
+  WorkView = saved;
 }
 
 // Every name of the shipped texture library is a texture the scene's includes declare.
