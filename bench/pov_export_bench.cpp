@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "bench/bench_timing.h"
 #include "files/pov_export.h"
 #include "files/render_settings.h"
 #include "model/layer.h"
@@ -65,17 +66,6 @@ void BM_PrintNumbers(benchmark::State& s) {
 }
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintNumbers)->Unit(benchmark::kMillisecond);
-
-double MedianSeconds(void (*f)(), int runs) {
-  std::vector<double> t;
-  for (int i = 0; i < runs; ++i) {
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
 
 }  // namespace
 

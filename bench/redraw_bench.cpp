@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   printf("scene pixels drawn: %d\n", lit);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double road = redraw::MedianSeconds(FullRedraw, 9);
-  const double batch = redraw::MedianSeconds(BatchedSegments, 9);
+  const double road = MedianSeconds(FullRedraw, 9);
+  const double batch = MedianSeconds(BatchedSegments, 9);
   printf(
       "full redraw of %d faces (%zu segments): %.2f ms; same segments batched: %.2f ms; ratio "
       "%.2f\n",

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "model/face_sink.h"
 #include "model/layer.h"
 #include "model/records.h"
@@ -73,17 +74,6 @@ inline void SetUpRedrawScene() {
       for (int i = 0; i < 4; ++i)
         Segments.push_back({px[i], py[i], px[(i + 1) % 4], py[(i + 1) % 4]});
     }
-}
-
-inline double MedianSeconds(void (*f)(), int runs) {
-  std::vector<double> t;
-  for (int i = 0; i < runs; ++i) {
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
 }
 
 }  // namespace redraw

@@ -149,9 +149,9 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double road = redraw::MedianSeconds(FullRedraw, 9);
-  const double adapter = redraw::MedianSeconds(AdapterSegments, 9);
-  const double batch = redraw::MedianSeconds(OneRequest, 9);
+  const double road = MedianSeconds(FullRedraw, 9);
+  const double adapter = MedianSeconds(AdapterSegments, 9);
+  const double batch = MedianSeconds(OneRequest, 9);
   printf(
       "X server: full redraw of %d faces (%zu segments): %.2f ms; the same segments one by one "
       "through the adapter: %.2f ms; in one XDrawSegments request: %.2f ms\n"
