@@ -17,6 +17,7 @@
 #include "model/hooks.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
+#include "render_support.h"
 #include "ui/screen.h"
 #include "ui/viewport.h"
 
@@ -26,70 +27,6 @@ struct Blob {
   double x, y;
   int pixels;
 };
-
-// Runs argv (no shell) in dir; the exit status, or -1.
-int RunIn(const std::string& dir, std::vector<std::string> args) {
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    FILE* err = freopen("render.log", "w", stderr);
-    (void)err;
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool OnPath(const char* program) {
-  const char* path = getenv("PATH");
-  if (!path) return false;
-  std::string p = path;
-  size_t at = 0;
-  while (at <= p.size()) {
-    size_t end = p.find(':', at);
-    if (end == std::string::npos) end = p.size();
-    std::string f = p.substr(at, end - at) + "/" + program;
-    if (access(f.c_str(), X_OK) == 0) return true;
-    at = end + 1;
-  }
-  return false;
-}
-
-// Reads a binary P6 file of 8-bit samples (comment lines in the header allowed).
-bool ReadPpm(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgb) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return false;
-  int fields[4] = {0, 0, 0, 0};  // magic digit, width, height, maximum
-  bool ok = fgetc(f) == 'P';
-  for (int i = 0; ok && i < 4; ++i) {
-    int c = fgetc(f);
-    while (c == '#' || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-      if (c == '#')
-        while (c != '\n' && c != EOF) c = fgetc(f);
-      c = fgetc(f);
-    }
-    if (c < '0' || c > '9') ok = false;
-    while (ok && c >= '0' && c <= '9') {
-      fields[i] = fields[i] * 10 + (c - '0');
-      c = fgetc(f);
-    }
-  }
-  *w = fields[1];
-  *h = fields[2];
-  ok = ok && fields[0] == 6 && fields[3] == 255 && *w > 0 && *h > 0;
-  if (ok) {
-    rgb->resize(size_t(*w) * size_t(*h) * 3);
-    ok = fread(rgb->data(), 1, rgb->size(), f) == rgb->size();
-  }
-  fclose(f);
-  return ok;
-}
 
 // Bright 4-connected blobs and their centroids in pixel indices.
 std::vector<Blob> FindBlobs(int w, int h, const std::vector<unsigned char>& rgb) {
@@ -124,25 +61,6 @@ std::vector<Blob> FindBlobs(int w, int h, const std::vector<unsigned char>& rgb)
       blobs.push_back({sx / n, sy / n, n});
     }
   return blobs;
-}
-
-// Where the camera view draws p: a one-point line through MoveTo3D / LineTo3D, read back
-// from the headless frame buffer. False when nothing was drawn.
-bool DrawnPixel(const Vector3& p, int* x, int* y) {
-  X11_SetWriteMode(kWriteCopy);
-  X11_SetColor(0);
-  X11_Rectangle(3, 0, 0, HeadlessWidth() - 1, HeadlessHeight() - 1);
-  X11_SetColor(9);
-  MoveTo3D(&WorkView, &p);
-  LineTo3D(&WorkView, &p);
-  for (int j = 0; j < HeadlessHeight(); ++j)
-    for (int i = 0; i < HeadlessWidth(); ++i)
-      if (HeadlessPixel(i, j) == 9) {
-        *x = i;
-        *y = j;
-        return true;
-      }
-  return false;
 }
 
 struct CameraCase {
@@ -213,12 +131,11 @@ TEST_P(CameraAgreementTest, SpheresLandOnTheProgramsPixels) {
             0)
       << "see " << dir << "/render.log";
   ASSERT_EQ(RunIn(dir, {"convert", "scene.png", "-depth", "8", "scene.ppm"}), 0);
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  ASSERT_TRUE(ReadPpm(dir + "/scene.ppm", &w, &h, &rgb));
-  ASSERT_EQ(w, width);
-  ASSERT_EQ(h, height);
-  const std::vector<Blob> blobs = FindBlobs(w, h, rgb);
+  Image img;
+  ASSERT_TRUE(ReadPpm(dir + "/scene.ppm", &img));
+  ASSERT_EQ(img.width, width);
+  ASSERT_EQ(img.height, height);
+  const std::vector<Blob> blobs = FindBlobs(img.width, img.height, img.rgb);
   ASSERT_EQ(blobs.size(), points.size()) << c.name;
 
   // The program draws the truncated position; the ray tracer's centroid in pixel indices

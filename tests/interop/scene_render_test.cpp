@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,56 +19,23 @@
 #include "model/primitive.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
+#include "render_support.h"
 #include "ui/config.h"
 #include "ui/screen.h"
 #include "ui/viewport.h"
 
 namespace {
 
-bool HavePovray() {
-  return system("command -v povray >/dev/null 2>&1") == 0;
-}
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* At(int x, int y) const { return &rgb[3 * (y * width + x)]; }
-};
-
-// Reads a binary PPM (P6, maxval 255; comment lines allowed in the header).
-bool ReadPpm(const std::string& path, Image* img) {
-  std::ifstream in(path, std::ios::binary);
-  auto word = [&in] {
-    std::string w;
-    for (;;) {
-      in >> std::ws;
-      if (in.peek() != '#') break;
-      std::string comment;
-      std::getline(in, comment);
-    }
-    in >> w;
-    return w;
-  };
-  std::string magic = word();
-  img->width = atoi(word().c_str());
-  img->height = atoi(word().c_str());
-  int maxval = atoi(word().c_str());
-  if (magic != "P6" || maxval != 255) return false;
-  in.get();
-  img->rgb.resize(3 * img->width * img->height);
-  in.read(reinterpret_cast<char*>(img->rgb.data()), img->rgb.size());
-  return static_cast<size_t>(in.gcount()) == img->rgb.size();
-}
-
 // Renders dir/name.pov into dir/name.ppm; the ray tracer's messages in *log.
 int Render(const std::string& dir, const std::string& name, std::string* log, int width = 160,
            int height = 120) {
-  std::string cmd = "cd " + dir + " && povray +I" + name + ".pov +O" + name + ".ppm +FP +W" +
-                    std::to_string(width) + " +H" + std::to_string(height) +
-                    " -D -V +MV2.2 +L/usr/share/povray-3.7/include > " + name + ".log 2>&1";
-  int status = system(cmd.c_str());
+  int status = RunIn(dir,
+                     {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP",
+                      "+W" + std::to_string(width), "+H" + std::to_string(height), "-D", "-V",
+                      "+MV2.2", "+L/usr/share/povray-3.7/include"},
+                     name + ".log");
   *log = ReadFile(dir + "/" + name + ".log");
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
 }
 
 // An uncompressed 24-bit image file whose red channel rises row by row: the ray tracer takes
@@ -369,8 +335,9 @@ const Scene kScenes[] = {
     {"textures",
      [](const std::string& dir) {
        WriteHillTga(dir + "/img.tga");
-       std::string cmd = "convert -size 8x8 pattern:checkerboard " + dir + "/bump.gif";
-       ASSERT_EQ(system(cmd.c_str()), 0);
+       ASSERT_EQ(RunIn(dir, {"convert", "-size", "8x8", "pattern:checkerboard", "bump.gif"},
+                       "convert.log"),
+                 0);
        std::vector<TextureRecord> all;
        TextureRecord plain = Texture("plain 1");
        all.push_back(plain);
@@ -439,25 +406,6 @@ const Scene kScenes[] = {
      TextureProbes()},
 };
 
-// Where the program's camera view draws p: a one-point line through MoveTo3D / LineTo3D, read
-// back from the headless frame buffer. False when nothing was drawn.
-bool DrawnPixel(const Vector3& p, int* x, int* y) {
-  X11_SetWriteMode(kWriteCopy);
-  X11_SetColor(0);
-  X11_Rectangle(3, 0, 0, HeadlessWidth() - 1, HeadlessHeight() - 1);
-  X11_SetColor(9);
-  MoveTo3D(&WorkView, &p);
-  LineTo3D(&WorkView, &p);
-  for (int j = 0; j < HeadlessHeight(); ++j)
-    for (int i = 0; i < HeadlessWidth(); ++i)
-      if (HeadlessPixel(i, j) == 9) {
-        *x = i;
-        *y = j;
-        return true;
-      }
-  return false;
-}
-
 // The colour of a ray that meets nothing: the background, or the fog's colour when fog is on.
 struct Backdrop {
   int rgb[3];
@@ -493,7 +441,7 @@ class SceneRender : public FilesTest {};
 }  // namespace
 
 TEST_F(SceneRender, EveryExportedSceneRenders) {
-  if (!HavePovray()) GTEST_SKIP() << "povray is not installed";
+  if (!OnPath("povray")) GTEST_SKIP() << "povray is not installed";
   const Viewport saved = WorkView;
   for (const Scene& scene : kScenes) {
     SCOPED_TRACE(scene.name);
@@ -560,7 +508,7 @@ TEST_F(SceneRender, EveryExportedSceneRenders) {
 
 // Every name of the shipped texture library is a texture the scene's includes declare.
 TEST_F(SceneRender, LibraryTexturesExist) {
-  if (!HavePovray()) GTEST_SKIP() << "povray is not installed";
+  if (!OnPath("povray")) GTEST_SKIP() << "povray is not installed";
   std::vector<std::string> names = ReadTextureLibrary();
   ASSERT_GT(names.size(), 20u);
   int i = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "render_support.h"
 #include "view_fixture.h"
 
 namespace {
@@ -23,23 +24,6 @@ void Project(double x, double y, double z, double* sx, double* sy) {
   WorldToScreen(&WorkView, &p);
   *sx = WorkView.screenX;
   *sy = WorkView.screenY;
-}
-
-// The pixels a one-point line at p draws: the real road of the camera view (MoveTo3D, then
-// LineTo3D to the same point), read back from the frame buffer.
-bool DrawnPixel(const Vector3& p, int* x, int* y) {
-  ClearScreen();
-  X11_SetColor(9);
-  MoveTo3D(&WorkView, &p);
-  LineTo3D(&WorkView, &p);
-  for (int j = 0; j < HeadlessHeight(); ++j)
-    for (int i = 0; i < HeadlessWidth(); ++i)
-      if (HeadlessPixel(i, j) == 9) {
-        *x = i;
-        *y = j;
-        return true;
-      }
-  return false;
 }
 
 TEST_F(ViewportTest, ParallelViewsProjectByTheirRows) {

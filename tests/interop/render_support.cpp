@@ -1,0 +1,95 @@
+#include "render_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/headless/headless.h"
+#include "platform/x11.h"
+#include "ui/viewport.h"
+
+int RunIn(const std::string& dir, std::vector<std::string> args, const std::string& logName) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int log = open(logName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (log >= 0) {
+      dup2(log, 1);
+      dup2(log, 2);
+      close(log);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool OnPath(const char* program) {
+  const char* path = getenv("PATH");
+  if (!path) return false;
+  std::string p = path;
+  size_t at = 0;
+  while (at <= p.size()) {
+    size_t end = p.find(':', at);
+    if (end == std::string::npos) end = p.size();
+    std::string f = p.substr(at, end - at) + "/" + program;
+    if (access(f.c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+bool ReadPpm(const std::string& path, Image* img) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  int fields[4] = {0, 0, 0, 0};  // magic digit, width, height, maximum
+  bool ok = fgetc(f) == 'P';
+  for (int i = 0; ok && i < 4; ++i) {
+    int c = fgetc(f);
+    while (c == '#' || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      if (c == '#')
+        while (c != '\n' && c != EOF) c = fgetc(f);
+      c = fgetc(f);
+    }
+    if (c < '0' || c > '9') ok = false;
+    while (ok && c >= '0' && c <= '9') {
+      fields[i] = fields[i] * 10 + (c - '0');
+      c = fgetc(f);
+    }
+  }
+  img->width = fields[1];
+  img->height = fields[2];
+  ok = ok && fields[0] == 6 && fields[3] == 255 && img->width > 0 && img->height > 0;
+  if (ok) {
+    img->rgb.resize(size_t(img->width) * size_t(img->height) * 3);
+    ok = fread(img->rgb.data(), 1, img->rgb.size(), f) == img->rgb.size();
+  }
+  fclose(f);
+  return ok;
+}
+
+bool DrawnPixel(const Vector3& p, int* x, int* y) {
+  X11_SetWriteMode(kWriteCopy);
+  X11_SetColor(0);
+  X11_Rectangle(3, 0, 0, HeadlessWidth() - 1, HeadlessHeight() - 1);
+  X11_SetColor(9);
+  MoveTo3D(&WorkView, &p);
+  LineTo3D(&WorkView, &p);
+  for (int j = 0; j < HeadlessHeight(); ++j)
+    for (int i = 0; i < HeadlessWidth(); ++i)
+      if (HeadlessPixel(i, j) == 9) {
+        *x = i;
+        *y = j;
+        return true;
+      }
+  return false;
+}
