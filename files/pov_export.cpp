@@ -754,8 +754,9 @@ void PovWriteObject(ObjectNode* node, Layer* layer) {
       PovWritePrimitive(node);
       break;
     default:
-      // Polyline objects, triangles, faces and lights are written by their own writers.
-      if (PovObjectWriterHook) PovObjectWriterHook(node, layer);
+      // Polyline objects, triangles, faces and lights are written by their own modules.
+      if (node->kind >= 1 && node->kind <= kObjectKindCount && PovObjectWriters[node->kind])
+        PovObjectWriters[node->kind](node, layer);
       break;
   }
 }
@@ -829,7 +830,7 @@ void PovWritePrimitive(ObjectNode* node) {
   PovPrintf("}");
 }
 
-void (*PovObjectWriterHook)(ObjectNode* node, Layer* layer) = nullptr;
+void (*PovObjectWriters[kObjectKindCount + 1])(ObjectNode* node, Layer* layer) = {};
 
 // ---- the file --------------------------------------------------------------------------
 

@@ -40,9 +40,9 @@ int IsBlockLayer(const Layer* layer);
 // Writes one layer with its subtree; returns the first layer after what it consumed.
 Layer* PovWriteLayer(Layer* layer);
 void PovWriteObject(ObjectNode* node, Layer* layer);
-// Writers of the objects that are not primitives (polyline objects, triangles, faces and
-// lights), set by their modules; null writes nothing for them.
-extern void (*PovObjectWriterHook)(ObjectNode* node, Layer* layer);
+// Writers of the objects that are not primitives, by ObjectKind (polyline objects, triangles,
+// faces and lights), set by their modules at start-up; a null entry writes nothing.
+extern void (*PovObjectWriters[kObjectKindCount + 1])(ObjectNode* node, Layer* layer);
 void PovWritePrimitive(ObjectNode* node);
 void PovWriteLayerTransform(Layer* layer);
 void PovWriteTextureTransform(Layer* layer);
