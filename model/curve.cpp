@@ -49,7 +49,9 @@ int PolylineIsSpline(const PolyObject* p) {
   return p && (p->flags & POLY_SPLINE) && p->points && p->nPoints >= kSplineMinPoints ? 1 : 0;
 }
 
-int PolylineSteps(const PolyObject* p) { return p && p->steps > 1 ? p->steps : 1; }
+int PolylineSteps(const PolyObject* p) {
+  return p && p->steps > 1 ? p->steps : 1;
+}
 
 void SplineSpanPoints(const PolyObject* p, int i, Vector3 out[4]) {
   const Vector3* P = p->points;

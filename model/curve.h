@@ -24,9 +24,9 @@ struct CurveWalker {
   const PolyObject* poly = nullptr;
   bool spline = false;
   bool display = false;
-  int span = 0;        // spline: the span being sampled (0-based); straight: the next point
-  int spanCount = 0;   // spline: number of spans; straight: number of samples
-  long long k = 0;     // sample within the span
+  int span = 0;       // spline: the span being sampled (0-based); straight: the next point
+  int spanCount = 0;  // spline: number of spans; straight: number of samples
+  long long k = 0;    // sample within the span
   long long steps = 1;
   Vector3 a, b, c, d;  // coefficients of the current span
 };

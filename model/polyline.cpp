@@ -112,23 +112,31 @@ int ArrayPoly(PolyObject* p, const ObjectNode* n) {
   Vector3 previous;
   const Vector3 keepMove = MoveVector;
   switch (ArrayType) {
-    case 0: EditOp = EDIT_MOVE; break;
-    case 1: step = ArrayAngle * kPi / 180.0 / (ArrayCount + 1); break;
-    case 2: EditOp = EDIT_SCALE; break;
+    case 0:
+      EditOp = EDIT_MOVE;
+      break;
+    case 1:
+      step = ArrayAngle * kPi / 180.0 / (ArrayCount + 1);
+      break;
+    case 2:
+      EditOp = EDIT_SCALE;
+      break;
     case 3:
       if (!ArrayPath) return 1;
       length = ModelPolylineLength(ArrayPath);
       EditOp = EDIT_MOVE;
       ModelPolylinePointAtLength(ArrayPath, &previous, 0);
       break;
-    default: break;
+    default:
+      break;
   }
   const PolyObject* last = p;
   int ok = 1;
   for (int k = 1; k <= ArrayCount; ++k) {
     ObjectNode* c = nullptr;
     if (ArrayType == 1) {
-      c = PushTransformedCopy(last, n, [step](Vector3* v) { RotatePointInViewPlane(BasePoint, v, step); });
+      c = PushTransformedCopy(last, n,
+                              [step](Vector3* v) { RotatePointInViewPlane(BasePoint, v, step); });
     } else if (ArrayType >= 0 && ArrayType <= 3) {
       if (ArrayType == 3) {
         Vector3 q;
@@ -179,7 +187,9 @@ int TransformPolyEntity(ObjectNode* n) {
     case EDIT_XROT:
     case EDIT_YROT:
     case EDIT_ZROT:
-    case EDIT_MIRROR_INPLACE: TransformInPlace(p); break;
+    case EDIT_MIRROR_INPLACE:
+      TransformInPlace(p);
+      break;
     case EDIT_ASSIGN_TEXTURE:
       CopyText(n->texture, Hooks.currentTextureName ? Hooks.currentTextureName() : "");
       OutputPolyObject(p);
@@ -192,8 +202,11 @@ int TransformPolyEntity(ObjectNode* n) {
       AssignFlag(n, OBJ_SMOOTH, DefaultSmooth);
       OutputPolyObject(p);
       break;
-    case EDIT_ARRAY: ok = ArrayPoly(p, n); break;
-    default: break;  // CHANGE_LAYER and ERASE belong to the selection walk
+    case EDIT_ARRAY:
+      ok = ArrayPoly(p, n);
+      break;
+    default:
+      break;  // CHANGE_LAYER and ERASE belong to the selection walk
   }
   EditOp = savedOp;
   return ok;
@@ -202,11 +215,16 @@ int TransformPolyEntity(ObjectNode* n) {
 int OutputPolyObject(PolyObject* p) {
   if (!p || !p->points || p->nPoints < 2) return 0;
   switch (p->kind) {
-    case POLY_POLYLINE: return DrawPolylineWire(p);
-    case POLY_MESH: return OutputMesh(p);
-    case POLY_PCUBE: return OutputPCube(p);
-    case POLY_WEDGE: return OutputWedge(p);
-    case POLY_PYRAMID: return OutputPyramid(p);
+    case POLY_POLYLINE:
+      return DrawPolylineWire(p);
+    case POLY_MESH:
+      return OutputMesh(p);
+    case POLY_PCUBE:
+      return OutputPCube(p);
+    case POLY_WEDGE:
+      return OutputWedge(p);
+    case POLY_PYRAMID:
+      return OutputPyramid(p);
     // The sweeps (EXTRUDE, REVOLUTION, CONE_SWEEP) and the pipe and wall generators go here;
     // until they exist those objects output nothing.
     case POLY_EXTRUDE:
@@ -214,7 +232,8 @@ int OutputPolyObject(PolyObject* p) {
     case POLY_CONE_SWEEP:
     case POLY_PIPE:
     case POLY_WALL:
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -254,12 +273,20 @@ constexpr ShapeFace kWedgeFaces[] = {
 
 }  // namespace
 
-int OutputPCube(PolyObject* p) { return OutputShape(p, kPCubePoints, kPCubeFaces, 6); }
-int OutputWedge(PolyObject* p) { return OutputShape(p, kWedgePoints, kWedgeFaces, 5); }
-int OutputPyramid(PolyObject* p) { return OutputShape(p, kPyramidPoints, kPyramidFaces, 5); }
+int OutputPCube(PolyObject* p) {
+  return OutputShape(p, kPCubePoints, kPCubeFaces, 6);
+}
+int OutputWedge(PolyObject* p) {
+  return OutputShape(p, kWedgePoints, kWedgeFaces, 5);
+}
+int OutputPyramid(PolyObject* p) {
+  return OutputShape(p, kPyramidPoints, kPyramidFaces, 5);
+}
 
 int OutputPolyNode(ObjectNode* n) {
   return n && n->data ? OutputPolyObject(static_cast<PolyObject*>(n->data)) : 0;
 }
 
-int EditPolyNode(ObjectNode* n, Layer*) { return TransformPolyEntity(n); }
+int EditPolyNode(ObjectNode* n, Layer*) {
+  return TransformPolyEntity(n);
+}
