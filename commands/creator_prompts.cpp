@@ -9,11 +9,11 @@
 #include "ui/console.h"
 #include "ui/prompt.h"
 
-// The first question of every command: a point, typed or picked.
-int AskPoint(const char* prompt, Vector3* out) {
-  SetInputMode(kInputEnterRepeats);
-  SetKeywords(nullptr, 0, 0);
+int AskPoint(const char* prompt, Vector3* out, const Vector3* bandBase) {
   for (;;) {
+    SetInputMode(kInputEnterRepeats);
+    SetKeywords(nullptr, 0, 0);
+    if (bandBase) SetRubberBand(bandBase, "LINE", nullptr);
     if (!GetPoint(prompt, out)) return 0;
     if (InputResult == kAnswerPoint) return 1;
   }

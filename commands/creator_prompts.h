@@ -7,9 +7,10 @@
 // The page of point answers (snaps, filters, Undo and Close) shown by the creators.
 constexpr int kPointsPage = 1027;
 
-// A point answer to prompt under input mode 16; other answers ask again. 0 when another
-// command was chosen (or an empty answer repeated the last one).
-int AskPoint(const char* prompt, Vector3* out);
+// A point answer to prompt under input mode 16, with a LINE rubber band from *bandBase when
+// given; other answers ask again. 0 when another command was chosen (or an empty answer
+// repeated the last one).
+int AskPoint(const char* prompt, Vector3* out, const Vector3* bandBase = nullptr);
 // A length with band ("LINE" or "CIRCLE") from base. mode 0 (a question with a default) lets an
 // empty answer through: *given is then false. A typed number that is not finite is refused
 // with "\nInvalid number". *picked receives a picked point. 0 when another command was chosen.
