@@ -178,7 +178,9 @@ TEST_F(PolylineCreators, EachCommandStoresItsPoints) {
     EXPECT_EQ(p->segsM, c.segsM) << c.lines[0];
     EXPECT_TRUE(Same(p->pointA, Vector3()) && Same(p->pointB, Vector3()) && p->angle == 0);
     std::vector<Vector3> got = Points(p);
-    if (c.kind == POLY_MESH) EXPECT_EQ(got.size(), size_t(p->segsN + 1) * (p->segsM + 1));
+    if (c.kind == POLY_MESH) {
+      EXPECT_EQ(got.size(), size_t(p->segsN + 1) * (p->segsM + 1));
+    }
     if (c.some) {
       ASSERT_GE(got.size(), 3u);
       got = {got.front(), got[(got.size() - 1) / 2], got.back()};
