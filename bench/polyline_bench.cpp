@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "bench/redraw_scene.h"
 #include "model/curve.h"
 #include "model/face_sink.h"
 #include "model/polyline.h"
@@ -32,18 +33,6 @@ std::vector<Segment> Segments;
 
 int Pixel(double v) {
   return static_cast<int>(v);
-}
-
-void SetUpView() {
-  InstallViewportHooks();
-  WorkView.up = Vector3(0, 1, 0);
-  Vector3 location(0, 4, -10), lookAt(0, 0, 0);
-  SetCamera(&WorkView, &location, &lookAt);
-  SetCameraAngle(&WorkView, 45);
-  SetViewType(&WorkView, kViewFront);
-  LoadingWorkFile = 1;  // no redraw yet
-  SetViewportLayout(1);
-  LoadingWorkFile = 0;
 }
 
 void FreeCurrent() {
@@ -191,7 +180,7 @@ int main(int argc, char** argv) {
   HeadlessReset();
   X11_SetVideoMode(18);
   SetScreenMetrics(640, 480, 256, 8, 96);
-  SetUpView();
+  redraw::SetUpBenchView();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   Report("B-spline of control points", true, 10000);

@@ -139,11 +139,20 @@ bool AppendRing(PolyObject* p, const Vector3& centre, double r, double start, do
   return true;
 }
 
-// Appends every point of the list; false (after message) when memory runs out.
-bool AppendAll(PolyObject* p, const Vector3* v, int count, const char* message) {
+// A fixed shape of kind from its corners, stored; 0 (after message) when memory runs out.
+int StoreShape(int kind, const Vector3* corners, int count, const char* message) {
+  PolyObject p;
+  p.kind = kind;
   for (int i = 0; i < count; ++i)
-    if (!Append(p, v[i], message)) return false;
-  return true;
+    if (!Append(&p, corners[i], message)) return 0;
+  return Store(&p);
+}
+
+// The three lengths of the pyramid and the wedge, each from the first point c.
+int AskLengths(const Vector3& c, const char* first, double* a, const char* second, double* b,
+               const char* third, double* d) {
+  return AskRequiredLength(first, "LINE", c, a) && AskRequiredLength(second, "LINE", c, b) &&
+         AskRequiredLength(third, "LINE", c, d);
 }
 
 // One turn of POLYLINE after its first point: 1 to start the next polyline at "From:", 0
@@ -270,10 +279,7 @@ int Com_PCube() {
                                          c + Vector3(0, y, z),
                                          c + Vector3(x, y, z),
                                          c + Vector3(x, 0, z)};
-  PolyObject p;
-  p.kind = POLY_PCUBE;
-  if (!AppendAll(&p, corners, kPCubePoints, "\nCan't create PCube...Out Of Memory")) return 0;
-  return Store(&p);
+  return StoreShape(POLY_PCUBE, corners, kPCubePoints, "\nCan't create PCube...Out Of Memory");
 }
 
 int Com_Pyramid() {
@@ -281,16 +287,14 @@ int Com_Pyramid() {
   Vector3 c;
   if (!AskPoint("\nPYRAMID> Center point: ", &c)) return 0;
   double l = 0, w = 0, h = 0;
-  if (!AskRequiredLength("\nPYRAMID> Base Length: ", "LINE", c, &l)) return 0;
-  if (!AskRequiredLength("\nPYRAMID> Base Width: ", "LINE", c, &w)) return 0;
-  if (!AskRequiredLength("\nPYRAMID> Height of tip point: ", "LINE", c, &h)) return 0;
+  if (!AskLengths(c, "\nPYRAMID> Base Length: ", &l, "\nPYRAMID> Base Width: ", &w,
+                  "\nPYRAMID> Height of tip point: ", &h))
+    return 0;
   const Vector3 corners[kPyramidPoints] = {
       FromView(c, -w / 2, -l / 2, 0), FromView(c, -w / 2, l / 2, 0), FromView(c, w / 2, l / 2, 0),
       FromView(c, w / 2, -l / 2, 0), FromView(c, 0, 0, h)};
-  PolyObject p;
-  p.kind = POLY_PYRAMID;
-  if (!AppendAll(&p, corners, kPyramidPoints, "\nCan't create Pyramid...Out Of Memory")) return 0;
-  return Store(&p);
+  return StoreShape(POLY_PYRAMID, corners, kPyramidPoints,
+                    "\nCan't create Pyramid...Out Of Memory");
 }
 
 int Com_Wedge() {
@@ -298,16 +302,13 @@ int Com_Wedge() {
   Vector3 c;
   if (!AskPoint("\nWEDGE> Center point of trianlge edge #1: ", &c)) return 0;
   double h = 0, w = 0, e = 0;
-  if (!AskRequiredLength("\nWEDGE> Height of Wedge: ", "LINE", c, &h)) return 0;
-  if (!AskRequiredLength("\nWEDGE> Width of Wedge: ", "LINE", c, &w)) return 0;
-  if (!AskRequiredLength("\nWEDGE> Extrusion Length of Wedge: ", "LINE", c, &e)) return 0;
+  if (!AskLengths(c, "\nWEDGE> Height of Wedge: ", &h, "\nWEDGE> Width of Wedge: ", &w,
+                  "\nWEDGE> Extrusion Length of Wedge: ", &e))
+    return 0;
   const Vector3 corners[kWedgePoints] = {
       FromView(c, -w / 2, -h / 2, 0), FromView(c, 0, h / 2, 0), FromView(c, w / 2, -h / 2, 0),
       FromView(c, -w / 2, -h / 2, e), FromView(c, 0, h / 2, e), FromView(c, w / 2, -h / 2, e)};
-  PolyObject p;
-  p.kind = POLY_WEDGE;
-  if (!AppendAll(&p, corners, kWedgePoints, "\nCan't create Wedge...Out Of Memory")) return 0;
-  return Store(&p);
+  return StoreShape(POLY_WEDGE, corners, kWedgePoints, "\nCan't create Wedge...Out Of Memory");
 }
 
 int Com_Mesh() {

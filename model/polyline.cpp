@@ -158,10 +158,6 @@ int ArrayPoly(PolyObject* p, const ObjectNode* n) {
   return ok;
 }
 
-void AssignFlag(ObjectNode* n, uint8_t bit, int on) {
-  n->flags = static_cast<uint8_t>(on ? (n->flags | bit) : (n->flags & ~bit));
-}
-
 }  // namespace
 
 int TransformPolyEntity(ObjectNode* n) {
@@ -191,15 +187,9 @@ int TransformPolyEntity(ObjectNode* n) {
       TransformInPlace(p);
       break;
     case EDIT_ASSIGN_TEXTURE:
-      CopyText(n->texture, Hooks.currentTextureName ? Hooks.currentTextureName() : "");
-      OutputPolyObject(p);
-      break;
     case EDIT_ASSIGN_NO_SHADOW:
-      AssignFlag(n, OBJ_NO_SHADOW, DefaultNoShadow);
-      OutputPolyObject(p);
-      break;
     case EDIT_ASSIGN_SMOOTH:
-      AssignFlag(n, OBJ_SMOOTH, DefaultSmooth);
+      AssignNodeAttribute(n, op);
       OutputPolyObject(p);
       break;
     case EDIT_ARRAY:
