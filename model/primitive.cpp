@@ -113,18 +113,10 @@ Vector3 ConeVertex(const PrimitiveRecord& r, int i, int j, int n) {
   } else {
     // Rows: bottom centre, bottom rim, top rim, top centre.
     switch (i) {
-      case 0:
-        rho = 0.0, y = 0.0;
-        break;
-      case 1:
-        rho = r.r1, y = 0.0;
-        break;
-      case 2:
-        rho = r.r2, y = r.length;
-        break;
-      default:
-        rho = 0.0, y = r.length;
-        break;
+      case 0: rho = 0.0, y = 0.0; break;
+      case 1: rho = r.r1, y = 0.0; break;
+      case 2: rho = r.r2, y = r.length; break;
+      default: rho = 0.0, y = r.length; break;
     }
   }
   double psi = j * (2.0 * kPi / n);
@@ -237,11 +229,10 @@ int TessBox(PrimitiveRecord* r) {
   TessColumnCount = 2;
   if (FaceOutMode == FACE_EXPLODE) ExplodeAsFaces = 1;
   double X = ScratchPrimitive.size.x, Y = ScratchPrimitive.size.y, Z = ScratchPrimitive.size.z;
-  Vector3 o(0, 0, 0), z(0, 0, Z), xz(X, 0, Z), x(X, 0, 0), xyz(X, Y, Z), xy(X, Y, 0), yz(0, Y, Z),
-      y(0, Y, 0);
+  Vector3 o(0, 0, 0), z(0, 0, Z), xz(X, 0, Z), x(X, 0, 0), xyz(X, Y, Z), xy(X, Y, 0), yz(0, Y, Z), y(0, Y, 0);
   int result = 0;
-  if (BoxQuad(o, z, xz, x, 0, 1) || BoxQuad(x, xz, xyz, xy, 0, 1) ||
-      BoxQuad(xy, xyz, yz, y, 0, 1) || BoxQuad(y, yz, z, o, 0, 1)) {
+  if (BoxQuad(o, z, xz, x, 0, 1) || BoxQuad(x, xz, xyz, xy, 0, 1) || BoxQuad(xy, xyz, yz, y, 0, 1) ||
+      BoxQuad(y, yz, z, o, 0, 1)) {
     result = 1;
   } else if (FaceOutMode == FACE_SCREEN) {
     if (ScratchPrimitive.kind == PRIM_HEIGHTFIELD) {
@@ -283,21 +274,14 @@ ObjectNode* NewPrimitiveObject(const PrimitiveRecord* r) {
 int DrawPrimitive(PrimitiveRecord* r) {
   if (!r) return 0;
   switch (r->kind) {
-    case PRIM_SPHERE:
-      return TessSphere(r);
-    case PRIM_CONE:
-      return TessCone(r);
-    case PRIM_TORUS:
-      return TessTorus(r);
-    case PRIM_DISC:
-      return TessDisc(r);
-    case PRIM_PLANE:
-      return TessPlane(r);
+    case PRIM_SPHERE: return TessSphere(r);
+    case PRIM_CONE: return TessCone(r);
+    case PRIM_TORUS: return TessTorus(r);
+    case PRIM_DISC: return TessDisc(r);
+    case PRIM_PLANE: return TessPlane(r);
     case PRIM_CUBE:
-    case PRIM_HEIGHTFIELD:
-      return TessBox(r);
-    default:
-      return 0;
+    case PRIM_HEIGHTFIELD: return TessBox(r);
+    default: return 0;
   }
 }
 
@@ -345,8 +329,7 @@ int EmitPrimitiveFace(FaceRecord* q, int i, int j) {
       if (ModelLineTo(&q->c3)) return 1;
       if (i == 0 && ModelLineTo(&q->c0)) return 1;
       return 0;
-    case FACE_POV:
-      return 0;  // the scene file writes primitives natively
+    case FACE_POV: return 0;  // the scene file writes primitives natively
     case FACE_DXF:
       if (inside) WriteDxfFace(q->c0, q->c1, q->c2, q->c3);
       return 0;
@@ -367,8 +350,7 @@ int EmitPrimitiveFace(FaceRecord* q, int i, int j) {
     case FACE_SHADE:
       if (inside && Hooks.shadeQuad) Hooks.shadeQuad(q->c0, q->c1, q->c2, q->c3);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -395,23 +377,16 @@ int ArrayPrimitive(PrimitiveRecord* r, const ObjectNode* n) {
   Vector3 previous;
   Vector3 keepMove = MoveVector;
   switch (ArrayType) {
-    case 0:
-      EditOp = EDIT_MOVE;
-      break;
-    case 1:
-      step = ArrayAngle * kPi / 180.0 / (ArrayCount + 1);
-      break;
-    case 2:
-      EditOp = EDIT_SCALE;
-      break;
+    case 0: EditOp = EDIT_MOVE; break;
+    case 1: step = ArrayAngle * kPi / 180.0 / (ArrayCount + 1); break;
+    case 2: EditOp = EDIT_SCALE; break;
     case 3:
       if (!ArrayPath) return 1;
       length = ModelPolylineLength(ArrayPath);
       EditOp = EDIT_MOVE;
       ModelPolylinePointAtLength(ArrayPath, &previous, 0);
       break;
-    default:
-      return 1;
+    default: return 1;
   }
   PrimitiveRecord last = *r;
   int ok = 1;
@@ -489,11 +464,8 @@ int XformPrimitiveObject(ObjectNode* n) {
       AssignNodeAttribute(n, op);
       DrawPrimitive(r);
       break;
-    case EDIT_ARRAY:
-      ok = ArrayPrimitive(r, n);
-      break;
-    default:
-      break;
+    case EDIT_ARRAY: ok = ArrayPrimitive(r, n); break;
+    default: break;
   }
   EditOp = savedOp;
   return ok;
@@ -503,9 +475,7 @@ int OutputPrimitiveNode(ObjectNode* n) {
   return n && n->data ? DrawPrimitive(static_cast<PrimitiveRecord*>(n->data)) : 0;
 }
 
-int EditPrimitiveNode(ObjectNode* n, Layer*) {
-  return XformPrimitiveObject(n);
-}
+int EditPrimitiveNode(ObjectNode* n, Layer*) { return XformPrimitiveObject(n); }
 
 int PrimitiveRecordValid(const PrimitiveRecord* r) {
   if (!r || r->kind < PRIM_SPHERE || r->kind > PRIM_HEIGHTFIELD) return 0;

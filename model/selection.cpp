@@ -64,18 +64,14 @@ int ChangeLayer(ObjectNode* n, Layer* l) {
 
 }  // namespace
 
-int MapColor(int colour) {
-  return colour == ModelBackgroundColor ? 0 : colour;
-}
+int MapColor(int colour) { return colour == ModelBackgroundColor ? 0 : colour; }
 
 void BeginHighlight() {
   highlightSaved = X11_GetColor();
   X11_SetColor(MapColor(ModelHighlightColor));
 }
 
-void EndHighlight() {
-  X11_SetColor(highlightSaved);
-}
+void EndHighlight() { X11_SetColor(highlightSaved); }
 
 int SelectObject(ObjectNode* n, int select, Layer* l) {
   if (!n) return 1;
@@ -120,8 +116,7 @@ int AssignNodeAttribute(ObjectNode* n, int op) {
       bit = OBJ_SMOOTH;
       on = DefaultSmooth;
       break;
-    default:
-      return 0;
+    default: return 0;
   }
   n->flags = static_cast<uint8_t>(on ? (n->flags | bit) : (n->flags & ~bit));
   return 1;
@@ -162,8 +157,7 @@ int ForEachSelected(int mode) {
         } else {
           Layer* keep = CurrentLayer;
           CurrentLayer = l;
-          int (*handler)(ObjectNode*, Layer*) =
-              KindOps[n->kind <= kObjectKindCount ? n->kind : 0].editOp;
+          int (*handler)(ObjectNode*, Layer*) = KindOps[n->kind <= kObjectKindCount ? n->kind : 0].editOp;
           if (handler) ok = handler(n, l);
           CurrentLayer = keep;
           EndHighlight();
@@ -212,9 +206,7 @@ int TransformSelected(const Vector3* base, const Vector3* second, int op) {
   return 0;
 }
 
-int DrawSelectedPreview() {
-  return ForEachSelected(2) ? 0 : 1;
-}
+int DrawSelectedPreview() { return ForEachSelected(2) ? 0 : 1; }
 
 int ExplodeSelected() {
   ForEachSelected(4);
