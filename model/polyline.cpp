@@ -164,39 +164,27 @@ int TransformPolyEntity(ObjectNode* n) {
   if (!n || !n->data) return 1;
   PolyObject* p = static_cast<PolyObject*>(n->data);
   const int savedOp = EditOp;
-  int op = EditOp;
-  if (op == EDIT_MIRROR) {
-    op = MirrorEraseOriginals ? EDIT_MIRROR_INPLACE : EDIT_MIRROR_COPY;
-    EditOp = EDIT_MIRROR;
-  }
+  const int action = CurrentEditAction();
+  // The internal mirror codes act on the points as MIRROR itself.
+  if (EditOp == EDIT_MIRROR_COPY || EditOp == EDIT_MIRROR_INPLACE) EditOp = EDIT_MIRROR;
   int ok = 1;
-  switch (op) {
-    case EDIT_COPY:
-    case EDIT_MIRROR_COPY:
+  switch (action) {
+    case EDIT_ACTION_COPY:
       OutputPolyObject(p);
       if (!PushTransformedCopy(p, n, TransformPoint)) ok = 0;
       break;
-    case EDIT_MOVE:
-    case EDIT_SCALE:
-    case 4:
-    case EDIT_GRAVITY:
-    case EDIT_XROT:
-    case EDIT_YROT:
-    case EDIT_ZROT:
-    case EDIT_MIRROR_INPLACE:
+    case EDIT_ACTION_IN_PLACE:
       TransformInPlace(p);
       break;
-    case EDIT_ASSIGN_TEXTURE:
-    case EDIT_ASSIGN_NO_SHADOW:
-    case EDIT_ASSIGN_SMOOTH:
-      AssignNodeAttribute(n, op);
+    case EDIT_ACTION_ASSIGN:
+      AssignNodeAttribute(n, EditOp);
       OutputPolyObject(p);
       break;
-    case EDIT_ARRAY:
+    case EDIT_ACTION_ARRAY:
       ok = ArrayPoly(p, n);
       break;
     default:
-      break;  // CHANGE_LAYER and ERASE belong to the selection walk
+      break;
   }
   EditOp = savedOp;
   return ok;

@@ -420,29 +420,18 @@ int XformPrimitiveObject(ObjectNode* n) {
   if (!n || !n->data) return 1;
   PrimitiveRecord* r = static_cast<PrimitiveRecord*>(n->data);
   int savedOp = EditOp;
-  int op = EditOp;
+  int action = CurrentEditAction();
   int ok = 1;
-  if (op == EDIT_MIRROR) {
-    op = MirrorEraseOriginals ? EDIT_MIRROR_INPLACE : EDIT_MIRROR_COPY;
-    EditOp = EDIT_MIRROR;
-  }
-  switch (op) {
-    case EDIT_COPY:
-    case EDIT_MIRROR_COPY: {
+  if (EditOp == EDIT_MIRROR_COPY || EditOp == EDIT_MIRROR_INPLACE) EditOp = EDIT_MIRROR;
+  switch (action) {
+    case EDIT_ACTION_COPY: {
       DrawPrimitive(r);
       PrimitiveRecord copy = *r;
       TransformPoint(&copy.position);
       if (!PushCopy(copy, n)) ok = 0;
       break;
     }
-    case EDIT_MOVE:
-    case EDIT_SCALE:
-    case 4:
-    case EDIT_GRAVITY:
-    case EDIT_XROT:
-    case EDIT_YROT:
-    case EDIT_ZROT:
-    case EDIT_MIRROR_INPLACE: {
+    case EDIT_ACTION_IN_PLACE: {
       int colour = X11_GetColor();
       X11_SetColor(ModelBackgroundColor);
       DrawPrimitive(r);
@@ -458,13 +447,11 @@ int XformPrimitiveObject(ObjectNode* n) {
       }
       break;
     }
-    case EDIT_ASSIGN_TEXTURE:
-    case EDIT_ASSIGN_NO_SHADOW:
-    case EDIT_ASSIGN_SMOOTH:
-      AssignNodeAttribute(n, op);
+    case EDIT_ACTION_ASSIGN:
+      AssignNodeAttribute(n, EditOp);
       DrawPrimitive(r);
       break;
-    case EDIT_ARRAY: ok = ArrayPrimitive(r, n); break;
+    case EDIT_ACTION_ARRAY: ok = ArrayPrimitive(r, n); break;
     default: break;
   }
   EditOp = savedOp;

@@ -150,3 +150,24 @@ void ApplyInstanceStack(Vector3* p) {
     *p += e.translate;
   }
 }
+
+int CurrentEditAction() {
+  switch (EditOp) {
+    case EDIT_COPY:
+    case EDIT_MIRROR_COPY: return EDIT_ACTION_COPY;
+    case EDIT_MIRROR: return MirrorEraseOriginals ? EDIT_ACTION_IN_PLACE : EDIT_ACTION_COPY;
+    case EDIT_MOVE:
+    case EDIT_SCALE:
+    case 4:
+    case EDIT_GRAVITY:
+    case EDIT_XROT:
+    case EDIT_YROT:
+    case EDIT_ZROT:
+    case EDIT_MIRROR_INPLACE: return EDIT_ACTION_IN_PLACE;
+    case EDIT_ASSIGN_TEXTURE:
+    case EDIT_ASSIGN_NO_SHADOW:
+    case EDIT_ASSIGN_SMOOTH: return EDIT_ACTION_ASSIGN;
+    case EDIT_ARRAY: return EDIT_ACTION_ARRAY;
+    default: return EDIT_ACTION_NONE;
+  }
+}

@@ -64,6 +64,18 @@ void TransformPoint(Vector3* p);
 // In SCREEN and SHADE output: the preview edit (when WorkView draws PREVIEW), then the
 // instance stack. In every other output mode p is left alone.
 void XformForDisplay(Vector3* p);
+// What an object kind's edit handler does for the current EditOp.
+enum EditAction : int {
+  EDIT_ACTION_NONE = 0,      // CHANGE_LAYER, ERASE (the selection walk's own) and the rest
+  EDIT_ACTION_COPY = 1,      // COPY, and MIRROR without erasing the originals
+  EDIT_ACTION_IN_PLACE = 2,  // MOVE, SCALE, GRAVITY, the rotations, MIRROR erasing them
+  EDIT_ACTION_ASSIGN = 3,    // the texture, no-shadow and smooth assigns
+  EDIT_ACTION_ARRAY = 4,
+};
+// The action for EditOp. MIRROR becomes a copy or an in-place change by MirrorEraseOriginals
+// (the internal codes 80 and 81 name them too); EditOp itself is left as it is.
+int CurrentEditAction();
+
 // For XROT, YROT, ZROT: RotateAngle and RotateAngleDegrees from BasePoint and InputPoint.
 void ComputeRotateAngle();
 // The edit operation's effect on a primitive's scale (SCALE) and rotation (the rotations).
