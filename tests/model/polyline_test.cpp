@@ -303,3 +303,17 @@ TEST_F(PolylineTest, ExplodeMakesFaceObjects) {
   EXPECT_EQ(polys, 1);
   EXPECT_EQ(Nodes().size(), 7u);
 }
+
+// The pick walk finds a wire through its chords, and a spline through its samples.
+TEST_F(PolylineTest, PickFindsWires) {
+  ObjectNode* wire = Add(POLY_POLYLINE, {{0, 0, 0}, {100, 0, 0}});
+  ObjectNode* spline =
+      Add(POLY_POLYLINE, {{0, 50, 0}, {40, 50, 0}, {80, 50, 0}, {120, 90, 0}}, POLY_SPLINE);
+  SearchRec r = {};
+  EXPECT_EQ(SearchAround(&r, 50, 0), 1);
+  EXPECT_EQ(wire->selected, 1);
+  EXPECT_EQ(spline->selected, 0);
+  r = SearchRec();
+  EXPECT_EQ(SearchAround(&r, 40, 50), 1);
+  EXPECT_EQ(spline->selected, 1);
+}
