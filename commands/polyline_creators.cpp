@@ -89,15 +89,18 @@ int AskRadius(const char* prompt, const Vector3& centre, double* r) {
   }
 }
 
-// A count question: anything but a typed number gives def; a number above lo-1 and at most hi
-// is taken; a smaller one prints tooSmall and asks again, a larger one the limit.
-int AskCount(const char* prompt, int def, int lo, int hi, const char* tooSmall, int* out) {
+// A count question: anything but a typed number gives def (only an empty answer when
+// emptyOnly; anything else then asks again); a number in lo..hi is taken; a smaller one prints
+// tooSmall and asks again, a larger one the limit.
+int AskCount(const char* prompt, int def, int lo, int hi, const char* tooSmall, int* out,
+             bool emptyOnly = false) {
   for (;;) {
     SetInputMode(kModeCount);
     SetKeywords(nullptr, 1, 0);
     Vector3 ignored;
     if (!GetPoint(prompt, &ignored)) return 0;
     if (InputResult != kAnswerNumber) {
+      if (emptyOnly && InputResult != kAnswerEmpty) continue;
       *out = def;
       return 1;
     }
@@ -206,9 +209,9 @@ int ContinuePolyline(PolyObject* p) {
 
 int AskNM(int* n, int* m) {
   return AskCount("\nSet N Number <7>: ", kDefaultMeshCount, 1, kMaxMeshCount,
-                  "\nMust be greater than ZERO.", n) &&
+                  "\nMust be greater than ZERO.", n, true) &&
          AskCount("\nSet M Number <7>: ", kDefaultMeshCount, 1, kMaxMeshCount,
-                  "\nMust be greater than ZERO.", m);
+                  "\nMust be greater than ZERO.", m, true);
 }
 
 int Com_Polyline() {
