@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "dialog_script.h"
 #include "model/layer.h"
 #include "model/selection.h"
 #include "platform/headless/headless.h"
@@ -53,57 +54,18 @@ TEST(DialogFieldRules, TypedTextsBecomeTheStoredValues) {
 
 // ---- the dialogs through the command loop ---------------------------------------------
 
-// The absolute cell of element id in a shipped dialog file (an INPUT, CHECK or BUTTON).
-void ElementCell(const char* file, int id, int* col, int* row) {
-  *col = *row = -1;
-  Dialog d;
-  if (!LoadSupportDialog(&d, file)) return;
-  for (int i = 0; i < d.inputCount; ++i)
-    if (d.inputs[i].id == id) *col = d.inputs[i].col, *row = d.inputs[i].row;
-  for (int i = 0; i < d.checkCount; ++i)
-    if (d.checks[i].id == id) *col = d.checks[i].col, *row = d.checks[i].row;
-  for (int i = 0; i < d.buttonCount; ++i)
-    if (d.buttons[i].id == id) *col = d.buttons[i].col, *row = d.buttons[i].row;
-  CloseDialog(&d);
-}
-
-const char* DialogFile = nullptr;
-void ClickElement(int id) {
-  int col, row;
-  ElementCell(DialogFile, id, &col, &row);
-  ASSERT_GE(col, 0) << "no element " << id << " in " << DialogFile;
-  HeadlessQueueClick(col * ScreenInfo.charWidth + 4, row * LineHeight + LineHeight / 2,
-                     kButtonLeft);
-}
 void Exit() {
   HeadlessQueueText("EXIT\r");
 }
 
-// A dialog script: each action is queued when the program waits on an empty queue, so the
-// text for a field comes after the click that opened it (the dialog's wait takes the keys
-// queued before a click).
-struct Action {
-  int click;         // element id, or 0
-  const char* text;  // typed, then Enter (after a click: the field's edit)
-};
-std::vector<Action> Script;
-size_t NextAction = 0;
-void Feed() {
-  if (NextAction >= Script.size()) return Exit();
-  const Action& a = Script[NextAction++];
-  if (a.click) return ClickElement(a.click);
-  HeadlessQueueText(a.text);
-  HeadlessQueueKey('\r');
-}
-// The command, then for each (id, text) a click on the element and, for a field, its text.
-std::string RunDialogScript(const char* command, std::vector<std::pair<int, const char*>> steps) {
-  Script = {{0, command}};
-  for (auto& [id, text] : steps) {
-    Script.push_back({id, nullptr});
-    if (text) Script.push_back({0, text});
-  }
-  NextAction = 0;
-  return RunSteps(std::vector<void (*)()>(Script.size() + 1, Feed));
+// Types the command, then clicks the dialog's elements (and types into its fields).
+std::string RunDialogScript(const char* file, const char* command,
+                            std::vector<DialogAction> actions) {
+  actions.insert(actions.begin(), {0, command});
+  ScriptDialog(file, actions, Exit);
+  const std::string t = RunQueued();
+  StopDialogScript();
+  return t;
 }
 
 class DrawingAidsTest : public ::testing::Test {
@@ -124,24 +86,24 @@ double Real(const char* name) {
 }
 
 TEST_F(DrawingAidsTest, VariablesDialogStoresEachFieldAndCheckByItsId) {
-  DialogFile = "variable.dlg";
   const int world = Int("WORLD"), grid = Int("GRID");
   const double gridX = Real("GRIDX");
   const int erase = EraseNoConfirm, preview = DragPreview, redrawAll = RedrawAllOnAdd;
   HeadlessClearTextLog();
-  const std::string t = RunDialogScript("VARIABLES", {
-                                                         {11, "450"},    // PITCH
-                                                         {12, "-30"},    // HEADING
-                                                         {13, "-7.9"},   // SEG_VALUE
-                                                         {2, "nan"},     // GRIDX: refused
-                                                         {6, "0.25"},    // SNAPY
-                                                         {9, "4"},       // ELEVATION y
-                                                         {22, nullptr},  // WORLD
-                                                         {18, nullptr},  // erase, no asking
-                                                         {26, nullptr},  // drag preview
-                                                         {28, nullptr},  // redraw all on add
-                                                         {1, nullptr},
-                                                     });
+  const std::string t = RunDialogScript("variable.dlg", "VARIABLES",
+                                        {
+                                            {11, "450"},   // PITCH
+                                            {12, "-30"},   // HEADING
+                                            {13, "-7.9"},  // SEG_VALUE
+                                            {2, "nan"},    // GRIDX: refused
+                                            {6, "0.25"},   // SNAPY
+                                            {9, "4"},      // ELEVATION y
+                                            {22, ""},      // WORLD
+                                            {18, ""},      // erase, no asking
+                                            {26, ""},      // drag preview
+                                            {28, ""},      // redraw all on add
+                                            {1, ""},
+                                        });
   EXPECT_EQ(t.find("Can't find"), std::string::npos) << t;
   EXPECT_DOUBLE_EQ(Real("PITCH"), 89.9);
   EXPECT_DOUBLE_EQ(Real("HEADING"), 330);
@@ -165,37 +127,38 @@ TEST_F(DrawingAidsTest, VariablesDialogStoresEachFieldAndCheckByItsId) {
 }
 
 TEST_F(DrawingAidsTest, BreakingOffADialogChangesNothing) {
-  DialogFile = "variable.dlg";
   const double pitch = Real("PITCH");
   const int grid = Int("GRID"), erase = EraseNoConfirm;
   const std::string t =
-      RunDialogScript("VARIABLES", {{11, "30"}, {21, nullptr}, {18, nullptr}, {-1, nullptr}});
+      RunDialogScript("variable.dlg", "VARIABLES", {{11, "30"}, {21, ""}, {18, ""}, {-1, ""}});
   EXPECT_DOUBLE_EQ(Real("PITCH"), pitch);
   EXPECT_EQ(Int("GRID"), grid);
   EXPECT_EQ(EraseNoConfirm, erase);
   EXPECT_EQ(t.find("*cancel*"), std::string::npos) << "the command itself is done";
 
-  DialogFile = "camera.dlg";
   const Vector3 camera = WorkView.camera;
-  Script = {{0, "CAMSET"}, {2, nullptr}, {0, "7"}};
-  NextAction = 0;
-  RunSteps({Feed, Feed, Feed, [] { HeadlessQueueKey(3); } /* Ctrl-C */, Exit});
+  ScriptDialog("camera.dlg", {{0, "CAMSET"}, {2, "7"}}, [] {
+    HeadlessQueueKey(3);  // Ctrl-C
+    Exit();
+  });
+  RunQueued();
+  StopDialogScript();
   EXPECT_DOUBLE_EQ(WorkView.camera.x, camera.x);
 }
 
 TEST_F(DrawingAidsTest, CameraDialogGivesEveryViewportTheCamera) {
-  DialogFile = "camera.dlg";
   const int symbol = Int("CAMERA");
-  RunDialogScript("CAMSET", {{2, "1"},
-                             {3, "2"},
-                             {4, "-9"},
-                             {5, "0.5"},
-                             {7, "1"},
-                             {8, "0.1"},
-                             {12, "400"},  // normalised to 40
-                             {13, "0"},
-                             {11, nullptr},
-                             {1, nullptr}});
+  RunDialogScript("camera.dlg", "CAMSET",
+                  {{2, "1"},
+                   {3, "2"},
+                   {4, "-9"},
+                   {5, "0.5"},
+                   {7, "1"},
+                   {8, "0.1"},
+                   {12, "400"},  // normalised to 40
+                   {13, "0"},
+                   {11, ""},
+                   {1, ""}});
   for (const Viewport* v : {&WorkView, &ViewportSlots[0], &ViewportSlots[3]}) {
     EXPECT_DOUBLE_EQ(v->camera.x, 1);
     EXPECT_DOUBLE_EQ(v->camera.y, 2);
