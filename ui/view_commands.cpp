@@ -96,7 +96,8 @@ int SlotsShown(int layout) {
 void DrawViewportOutline(Viewport* v, int colour) {
   X11_SetWriteMode(kWriteCopy);
   X11_SetColor(colour);
-  X11_Rectangle(2, GetRectLeft(v) - 1, GetRectTop(v) - 1, GetRectRight(v) + 1, GetRectBottom(v) + 1);
+  X11_Rectangle(2, GetRectLeft(v) - 1, GetRectTop(v) - 1, GetRectRight(v) + 1,
+                GetRectBottom(v) + 1);
 }
 
 void SetViewportLayout(int layout) {
@@ -187,8 +188,8 @@ void RedrawAll() {
   for (int slot = SlotsShown(ViewportLayout); slot >= 1; --slot) {
     WorkView = ViewportSlots[slot - 1];
     RedrawViewport();
-    DrawViewportOutline(&WorkView, slot == CurrentViewport ? ColourScheme.view_boarder
-                                                           : ColourScheme.view_fgcolor);
+    DrawViewportOutline(
+        &WorkView, slot == CurrentViewport ? ColourScheme.view_boarder : ColourScheme.view_fgcolor);
   }
   if (ValidSlot(CurrentViewport)) WorkView = ViewportSlots[CurrentViewport - 1];
 }

@@ -18,6 +18,7 @@
 #include "ui/screen.h"
 #include "ui/view_commands.h"
 #include "ui/viewport.h"
+#include "view_fixture.h"
 
 namespace {
 
@@ -313,3 +314,37 @@ TEST_F(NavigationTest, DuplicateByClickCopiesIntoTheShownViewport) {
 }
 
 }  // namespace
+
+// ---- the redraw during a drag ---------------------------------------------------------------
+
+int SceneColour = 10;
+int ScenePixels() {
+  return CountColour(SceneColour, GetRectLeft(&WorkView), GetRectTop(&WorkView),
+                     GetRectRight(&WorkView), GetRectBottom(&WorkView));
+}
+int DuringDrag = -1;
+void CountThenRelease() {
+  DuringDrag = ScenePixels();
+  MoveOrRelease();
+}
+
+// The picture drawn while the button is held is the whole scene: the program's own pointer
+// warp back to the centre must not count as a move that cuts the redraw short.
+TEST_F(NavigationTest, ThePictureDuringAPanOrZoomIsComplete) {
+  TestScene scene;
+  FirstLayer->colour = SceneColour;
+  for (int i = 0; i < 40; ++i) {
+    const double x = -8 + 0.4 * i;
+    scene.AddTestFace({x, -3, 0}, {x + 0.3, -3, 0}, {x + 0.3, 3, 0}, {x, 3, 0});
+  }
+  for (int modifier : {kKeysymAltL, kKeysymControlL}) {
+    Modifiers = {modifier};
+    Moves = {{kCx + 7, kCy + 9}};
+    NextMove = 0;
+    DuringDrag = -1;
+    RunSteps({HoldModifiers, Press, MoveOrRelease, CountThenRelease, Exit});
+    RedrawViewport();
+    EXPECT_GT(DuringDrag, 0);
+    EXPECT_EQ(DuringDrag, ScenePixels()) << "modifier " << modifier;
+  }
+}
