@@ -7,6 +7,7 @@
 #include "files/pov_export.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
+#include "ui/drawing_aids.h"
 #include "ui/picture.h"
 #include "ui/selection_prompt.h"
 #include "ui/view_commands.h"
@@ -39,6 +40,15 @@ void RegisterCommandHandlers() {
     PendingCommand = 0;
     return Com_About();
   });
+
+  // Drawing aids and the camera: AREA, ELEVATION, VPOINT (run inside any prompt), the
+  // variables and camera dialogs, CAMERA by two points.
+  SetCommandHandler(602, Com_Area);
+  SetCommandHandler(603, Com_Elevation);
+  SetCommandHandler(604, Com_VPoint);
+  SetCommandHandler(502, Com_Variables);
+  SetCommandHandler(510, Com_CameraDialog);
+  SetCommandHandler(231, Com_Camera);
 
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();
