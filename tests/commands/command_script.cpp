@@ -57,6 +57,10 @@ void CommandScript::TearDown() {
 }
 
 std::string CommandScript::Run(std::vector<std::string> lines) {
+  return RunCommandScript(std::move(lines));
+}
+
+std::string RunCommandScript(std::vector<std::string> lines) {
   script = std::move(lines);
   nextLine = 0;
   asked.clear();

@@ -16,6 +16,9 @@ struct AskedQuestion {
   Vector3 base;
 };
 
+// The loop run on its own (the handler table must be registered): returns the transcript.
+std::string RunCommandScript(std::vector<std::string> lines);
+
 class CommandScript : public ::testing::Test {
  protected:
   void SetUp() override;
