@@ -7,10 +7,6 @@
 #include "files/exchange_export.h"
 #include "model/face_sink.h"
 #include "model/hooks.h"
-#include "model/walks.h"
-#include "ui/console.h"
-
-Layer* ExportLayer = nullptr;
 
 namespace {
 
@@ -87,17 +83,7 @@ int WriteDxfBody() {
   Put("  0\nSECTION\n  2\nENTITIES\n");
   FaceOutMode = FACE_DXF;
   int complete = 1;
-  for (Layer* l = FirstLayer; l && complete; l = l->next) {
-    ExportLayer = l;
-    for (ObjectNode* n = l->firstObject; n; n = n->next) {
-      DrawEntity(n);
-      if (UserBreak) {
-        CmdPrintf(" Terminated...");
-        complete = 0;
-        break;
-      }
-    }
-  }
+  for (Layer* l = FirstLayer; l && complete; l = l->next) complete = ExportLayerObjects(l);
   FaceOutMode = FACE_SCREEN;
   ExportLayer = nullptr;
   Put("  0\nENDSEC\n  0\nEOF\n");

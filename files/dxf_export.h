@@ -9,8 +9,6 @@
 #include "model/layer.h"
 #include "model/vector3.h"
 
-extern Layer* ExportLayer;  // the layer whose objects are being written
-
 // Command 122: WORK_DIR/WORK_FILENAME.dxf. 1 written, 2 failed (the message says which).
 int Com_ExportDxf();
 // "  8" and the export layer's DXF name, each on its own line, to ExportFile.

@@ -8,9 +8,13 @@
 #include <string>
 
 #include "model/face_sink.h"
+#include "model/layer.h"
+#include "model/walks.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/console.h"
+
+Layer* ExportLayer = nullptr;
 
 namespace {
 
@@ -34,6 +38,18 @@ FILE* OpenTemporary(const std::string& path, std::string* temp) {
 }
 
 }  // namespace
+
+int ExportLayerObjects(Layer* l) {
+  ExportLayer = l;
+  for (ObjectNode* n = l->firstObject; n; n = n->next) {
+    DrawEntity(n);
+    if (UserBreak) {
+      CmdPrintf(" Terminated...");
+      return 0;
+    }
+  }
+  return 1;
+}
 
 int RunExchangeExport(const char* extension, int (*body)(), const char* kind) {
   PendingCommand = 0;

@@ -19,17 +19,6 @@
 
 namespace {
 
-// Stand-ins for the face and triangle kinds: their corners go straight to the shared sinks.
-int FixtureTriangleOutput(ObjectNode* n) {
-  const TriangleRecord& r = *static_cast<TriangleRecord*>(n->data);
-  Vector3 t[3] = {r.c0, r.c1, r.c2};
-  return OutputTriangle(t, 7);
-}
-int FixtureFaceOutput(ObjectNode* n) {
-  const FaceRecord& r = *static_cast<FaceRecord*>(n->data);
-  Vector3 q[4] = {r.c0, r.c1, r.c2, r.c3};
-  return OutputQuad(q, 15);
-}
 // A light writes no face; this one asks the export to stop.
 int BreakingOutput(ObjectNode*) {
   UserBreak = 1;

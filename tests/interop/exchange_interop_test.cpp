@@ -56,18 +56,6 @@ bool HaveEzdxf() {
   return have == 1;
 }
 
-// Stand-ins for kinds whose modules are not linked in: corners straight to the shared sinks.
-int FixtureTriangleOutput(ObjectNode* n) {
-  const TriangleRecord& r = *static_cast<TriangleRecord*>(n->data);
-  Vector3 t[3] = {r.c0, r.c1, r.c2};
-  return OutputTriangle(t, 7);
-}
-int FixtureFaceOutput(ObjectNode* n) {
-  const FaceRecord& r = *static_cast<FaceRecord*>(n->data);
-  Vector3 q[4] = {r.c0, r.c1, r.c2, r.c3};
-  return OutputQuad(q, 15);
-}
-
 // The scene's own faces, gathered through the shading sinks (no text on the way).
 struct Extent {
   Vector3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
