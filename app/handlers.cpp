@@ -43,12 +43,11 @@ void RegisterCommandHandlers() {
     return Com_About();
   });
 
-  // Editing the selection (301, 303-311, 317) and the exchange exports RAW and DXF.
-  RegisterEditCommands();
-  InstallDxfHooks();
-  SetCommandHandler(121, Com_ExportRaw);
-  SetCommandHandler(122, Com_ExportDxf);
-
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();
+
+  // Editing the selection (301, 303-311, 317) and the exchange exports RAW and DXF.
+  RegisterEditCommands();
+  SetCommandHandler(121, Com_ExportRaw);
+  SetCommandHandler(122, Com_ExportDxf);
 }
