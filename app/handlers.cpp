@@ -2,9 +2,12 @@
 // that carries it. The number table and the loop live in ui/; the handlers of the command and
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
+#include "commands/edit_commands.h"
 #include "commands/primitive_commands.h"
+#include "files/dxf_export.h"
 #include "files/file_commands.h"
 #include "files/pov_export.h"
+#include "files/raw_export.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
 #include "ui/drawing_aids.h"
@@ -52,4 +55,9 @@ void RegisterCommandHandlers() {
 
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();
+
+  // Editing the selection (301, 303-311, 317) and the exchange exports RAW and DXF.
+  RegisterEditCommands();
+  SetCommandHandler(121, Com_ExportRaw);
+  SetCommandHandler(122, Com_ExportDxf);
 }

@@ -33,3 +33,12 @@ int Com_Save() {
   CopyText(ImageName, image);
   return saved ? 1 : 2;
 }
+
+// ---- the texture chooser (files/texture_dialogs.h): the texture dialogs replace this ----
+#include "files/texture_dialogs.h"
+
+// Nothing can be chosen yet, so ASSIGN Texture changes nothing.
+int ChooseTextureDialog(int) {
+  CmdPrintf("\nThe texture chooser is not available yet");
+  return 0;
+}

@@ -103,6 +103,17 @@ PrimitiveRecord Sphere(double radius, Vector3 at) {
   return r;
 }
 
+int FixtureTriangleOutput(ObjectNode* n) {
+  const TriangleRecord& r = *static_cast<TriangleRecord*>(n->data);
+  Vector3 t[3] = {r.c0, r.c1, r.c2};
+  return OutputTriangle(t, 7);
+}
+int FixtureFaceOutput(ObjectNode* n) {
+  const FaceRecord& r = *static_cast<FaceRecord*>(n->data);
+  Vector3 q[4] = {r.c0, r.c1, r.c2, r.c3};
+  return OutputQuad(q, 15);
+}
+
 std::string CaptureExport(void (*fn)()) {
   FILE* f = tmpfile();
   ExportFile = f;
