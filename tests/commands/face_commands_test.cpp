@@ -30,8 +30,12 @@ std::vector<ObjectNode*> Objects(int kind) {
   return all;
 }
 
-const FaceRecord& FaceOf(ObjectNode* n) { return *static_cast<FaceRecord*>(n->data); }
-const TriangleRecord& TriangleOf(ObjectNode* n) { return *static_cast<TriangleRecord*>(n->data); }
+const FaceRecord& FaceOf(ObjectNode* n) {
+  return *static_cast<FaceRecord*>(n->data);
+}
+const TriangleRecord& TriangleOf(ObjectNode* n) {
+  return *static_cast<TriangleRecord*>(n->data);
+}
 
 std::vector<std::string> Prompts(const std::vector<Question>& asked) {
   std::vector<std::string> p;
@@ -69,13 +73,21 @@ TEST_F(FaceCommands, CornerByCornerWithUndo) {
   FirstLayer->colour = 10;
   std::string t = Run({"FACE", "9,9,0", "U", "0,0,0", "2,0,0", "2,2,0", "U", "2,3,0", "0,3,0",
                        "TRIANGLE", "0,0,0", "1,0,0", "U", "1,1,0", "0,1,0"});
-  const std::vector<std::string> expected = {
-      "\nFACE> Corner #1: ",     "\nFACE> Corner #2 <Undo>: ",     "\nFACE> Corner #1: ",
-      "\nFACE> Corner #2 <Undo>: ", "\nFACE> Corner #3 <Undo>: ", "\nFACE> Corner #4 <Undo>: ",
-      "\nFACE> Corner #3 <Undo>: ", "\nFACE> Corner #4 <Undo>: ", "\nFACE> Corner #1: ",
-      "\nTRIANGLE> Corner #1: ", "\nTRIANGLE> Corner #2 <Undo>: ",
-      "\nTRIANGLE> Corner #3 <Undo>: ", "\nTRIANGLE> Corner #2 <Undo>: ",
-      "\nTRIANGLE> Corner #3 <Undo>: ", "\nTRIANGLE> Corner #1: "};
+  const std::vector<std::string> expected = {"\nFACE> Corner #1: ",
+                                             "\nFACE> Corner #2 <Undo>: ",
+                                             "\nFACE> Corner #1: ",
+                                             "\nFACE> Corner #2 <Undo>: ",
+                                             "\nFACE> Corner #3 <Undo>: ",
+                                             "\nFACE> Corner #4 <Undo>: ",
+                                             "\nFACE> Corner #3 <Undo>: ",
+                                             "\nFACE> Corner #4 <Undo>: ",
+                                             "\nFACE> Corner #1: ",
+                                             "\nTRIANGLE> Corner #1: ",
+                                             "\nTRIANGLE> Corner #2 <Undo>: ",
+                                             "\nTRIANGLE> Corner #3 <Undo>: ",
+                                             "\nTRIANGLE> Corner #2 <Undo>: ",
+                                             "\nTRIANGLE> Corner #3 <Undo>: ",
+                                             "\nTRIANGLE> Corner #1: "};
   std::vector<std::string> got = Prompts(asked);
   got.resize(expected.size());
   EXPECT_EQ(got, expected) << t;
@@ -97,7 +109,8 @@ TEST_F(FaceCommands, CornerByCornerWithUndo) {
   // The objects are drawn in the layer's colour; the fixed edges in the general colour stay
   // until the next redraw, so the triangle's first edge to (1,0,0), undone, still shows.
   int general = 0, layer = 0;
-  for (unsigned char c : HeadlessFrame()) general += c == ColourScheme.general_color, layer += c == 10;
+  for (unsigned char c : HeadlessFrame())
+    general += c == ColourScheme.general_color, layer += c == 10;
   EXPECT_GT(general, 10);
   EXPECT_GT(layer, 20);
 }
@@ -118,8 +131,7 @@ TEST_F(FaceCommands, OutputInEveryMode) {
     EXPECT_EQ(rec.lines.size(), 2u);
   }
   FaceOutMode = FACE_RAW;
-  EXPECT_EQ(Exported([&] { OutputFaceObject(&f); }),
-            "0 0 0 1 0 0 1 1 0\n1 1 0 0 1 0 0 0 0\n");
+  EXPECT_EQ(Exported([&] { OutputFaceObject(&f); }), "0 0 0 1 0 0 1 1 0\n1 1 0 0 1 0 0 0 0\n");
   EXPECT_EQ(Exported([&] { OutputTriangleObject(&t); }), "0 0 1 2 0 1 0 2 1\n");
   FaceOutMode = FACE_DXF;
   Hooks.dxfLayerGroup = [] { fputs("  8\nL\n", ExportFile); };
@@ -302,8 +314,9 @@ TEST_F(FaceCommands, CopyMirrorMoveAndAssign) {
 TEST_F(FaceCommands, CornerEditors) {
   FaceRecord f{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   std::string t;
-  int r = Call({"P", "N", "N", "M", "", "M", "5,6,0", "E"},
-               [](void* p) { return EditFace(static_cast<FaceRecord*>(p)); }, &f, &t);
+  int r = Call(
+      {"P", "N", "N", "M", "", "M", "5,6,0", "E"},
+      [](void* p) { return EditFace(static_cast<FaceRecord*>(p)); }, &f, &t);
   EXPECT_EQ(r, 1) << t;
   const char* ask = "\nFACE Edit <Move,Next,Prev,Exit>: ";
   EXPECT_EQ(t, std::string("\nPosition: 1") + ask + "\nPosition: 4" + ask + "\nPosition: 1" + ask +
@@ -315,10 +328,10 @@ TEST_F(FaceCommands, CornerEditors) {
   EXPECT_EQ(CrossMarkerShown, 0);
 
   TriangleRecord tr{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
-  r = Call({"P", "M", "3,3,0"},
-           [](void* p) { return Com_EditTriangle(static_cast<TriangleRecord*>(p)); }, &tr, &t);
+  r = Call(
+      {"P", "M", "3,3,0"},
+      [](void* p) { return Com_EditTriangle(static_cast<TriangleRecord*>(p)); }, &tr, &t);
   EXPECT_EQ(r, 0);  // the script ran out: the prompt was left
-  EXPECT_NE(t.find("\nTRIANGLE Edit <Move,Next,Prev,Exit>: \nPosition: 3"), std::string::npos)
-      << t;
+  EXPECT_NE(t.find("\nTRIANGLE Edit <Move,Next,Prev,Exit>: \nPosition: 3"), std::string::npos) << t;
   EXPECT_TRUE(Same(tr.c2, {3, 3, 0}));
 }

@@ -100,8 +100,7 @@ TEST_F(LightCommands, SpotLightAngles) {
 // POINTLIGHT takes one point; AREALIGHT asks the look-at point with a line from the light
 // and takes its sizes only as typed numbers, as typed.
 TEST_F(LightCommands, PointAndAreaLights) {
-  std::string t = Run({"POINTLIGHT", "1,2,3", "AREALIGHT", "0,0,0", "0,0,5", "0,1,0", "2",
-                       "-3"});
+  std::string t = Run({"POINTLIGHT", "1,2,3", "AREALIGHT", "0,0,0", "0,0,5", "0,1,0", "2", "-3"});
   EXPECT_NE(t.find("\nAREALIGHT> Set Heigth of Area: "), std::string::npos) << t;
   EXPECT_NE(t.find("\nAREALIGHT> Set Width of Area: "), std::string::npos) << t;
   std::vector<LightRecord> made = Lights();
@@ -153,7 +152,8 @@ TEST_F(LightCommands, SceneText) {
             std::string::npos)
       << text;
   LightRecord point;
-  EXPECT_EQ(SceneText(AddLightObject(&point)), "\nlight_source {  <0, 0, 0>\n    color rgb<1, 1, 1>\n}");
+  EXPECT_EQ(SceneText(AddLightObject(&point)),
+            "\nlight_source {  <0, 0, 0>\n    color rgb<1, 1, 1>\n}");
 }
 
 // The symbol: the star reaches AREA/50 from the light, so it keeps its size on screen; the
@@ -338,8 +338,9 @@ TEST_F(LightCommands, LightDialog) {
                     colourGreen = Cell(29, 5), spot = Cell(23, 9), samples1 = Cell(16, 15);
   LightRecord l;
   std::string t;
-  int r = Call({tightness, "150", radius, "60", spot, colourGreen, "abc", samples1, "-5", ok},
-               [](void* p) { return LightDialog(static_cast<LightRecord*>(p)); }, &l, &t);
+  int r = Call(
+      {tightness, "150", radius, "60", spot, colourGreen, "abc", samples1, "-5", ok},
+      [](void* p) { return LightDialog(static_cast<LightRecord*>(p)); }, &l, &t);
   EXPECT_EQ(r, 1) << t;
   EXPECT_EQ(l.tightness, 100);
   EXPECT_DOUBLE_EQ(l.radius, 60);
@@ -350,14 +351,16 @@ TEST_F(LightCommands, LightDialog) {
   EXPECT_NE(t.find("\nInvalid number: abc"), std::string::npos) << t;
 
   LightRecord before = l;
-  r = Call({tightness, "5", "key 3"},
-           [](void* p) { return LightDialog(static_cast<LightRecord*>(p)); }, &l, &t);
+  r = Call(
+      {tightness, "5", "key 3"}, [](void* p) { return LightDialog(static_cast<LightRecord*>(p)); },
+      &l, &t);
   EXPECT_EQ(r, 0);
   EXPECT_EQ(l.tightness, before.tightness);
 
   // EDIT of a light: the dialog's result is drawn again; a missing dialog leaves it alone.
   strcpy(SupportDir, "/nonexistent");
-  r = Call({}, [](void* p) { return EditLight(static_cast<LightRecord*>(p)); }, &l, &t);
+  r = Call(
+      {}, [](void* p) { return EditLight(static_cast<LightRecord*>(p)); }, &l, &t);
   EXPECT_EQ(r, 1);
   EXPECT_NE(t.find("Can't find editlght.dlg, or Out of Memory!"), std::string::npos) << t;
   EXPECT_EQ(l.tightness, 100);

@@ -76,9 +76,8 @@ std::string Describe(const ObjectNode* n) {
     const LightRecord* l = static_cast<const LightRecord*>(n->data);
     v(l->position), v(l->colour), v(l->pointAt);
     char t[200];
-    snprintf(t, sizeof t, "%d %d %d %d %d %a %a %a %a %d", l->flags, l->coneSegments,
-             l->samples1, l->samples2, l->adaptive, l->height, l->width, l->radius, l->falloff,
-             l->tightness);
+    snprintf(t, sizeof t, "%d %d %d %d %d %a %a %a %a %d", l->flags, l->coneSegments, l->samples1,
+             l->samples2, l->adaptive, l->height, l->width, l->radius, l->falloff, l->tightness);
     d += t;
   }
   return d + "\n";

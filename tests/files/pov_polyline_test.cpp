@@ -108,8 +108,10 @@ TEST_F(PovUnions, SmoothLooseTrianglesAverageTheirNormals) {
   Triangle({1e-7, 0, 0}, {0, 1, 0}, {0, 0, 1}, OBJ_SMOOTH);
   Triangle({0, 1e-5, 0}, {0, 0, -1}, {-1, 0, 0}, OBJ_SMOOTH);
   text = Loose(PovWriteLooseTriangles);
-  EXPECT_NE(text.find("smooth_triangle {<1e-07, 0, 0>, <0.5, 5e-08, 0.5>,"), std::string::npos) << text;
-  EXPECT_NE(text.find("smooth_triangle {<0, 1e-05, 0>, <-1e-05, 1, -1e-05>,"), std::string::npos) << text;
+  EXPECT_NE(text.find("smooth_triangle {<1e-07, 0, 0>, <0.5, 5e-08, 0.5>,"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("smooth_triangle {<0, 1e-05, 0>, <-1e-05, 1, -1e-05>,"), std::string::npos)
+      << text;
 }
 
 // A face is (c0, c1, c2) then (c2, c3, c0). Its own second triangle does not bend the normals
@@ -143,9 +145,8 @@ TEST(VertexTests, DegenerateAndSameVertex) {
   } cases[] = {
       {{1, 0, 0}, {0, 0, 0}, {0, 1e-9, 0}, 0},     // |n| exactly 1e-9
       {{1, 0, 0}, {0, 0, 0}, {0, 0.99e-9, 0}, 1},  // just below
-      {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, 1},         // collinear
-      {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 1},
-      {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},
+      {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, 1},        // collinear
+      {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 1},       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},
   };
   for (const Case& c : cases) {
     PovTriangleRecord t{c.a, c.b, c.c};
