@@ -24,17 +24,36 @@ Vector3 FaceNormal(const PovTriangleRecord& t) {
 
 namespace {
 
-// Cells are twice the tolerance wide, so two coordinates that match lie in the same cell or
-// in neighbouring ones even after the division rounds.
-constexpr double kCellSize = 2 * VertexTolerance;
+// Cells are four tolerances wide and shifted off the round numbers that coordinates like to
+// take, so a match lies in a neighbouring cell only when the point is near the cell's edge:
+// most queries look into one cell.
+constexpr double kCellSize = 4 * VertexTolerance;
+constexpr double kCellShift = 0.37;
 constexpr double kCellLimit = 4e18;
+// Beyond this the division may round by more than the margin below: all neighbours are seen.
+constexpr double kExactLimit = 1e9;
+
+double CellPosition(double v) { return v / kCellSize + kCellShift; }
 
 int64_t CellCoordinate(double v) {
-  double c = std::floor(v / kCellSize);
+  double c = std::floor(CellPosition(v));
   if (!(c == c)) return 0;
   if (c > kCellLimit) c = kCellLimit;
   if (c < -kCellLimit) c = -kCellLimit;
   return static_cast<int64_t>(c);
+}
+
+// The neighbours along one axis that may hold a match: a match is at most a quarter of a
+// cell away, so the cell below counts only in the lower part of the cell, the one above in
+// the upper part (each with a tenth of a cell to spare).
+void NeighbourRange(double v, int* lo, int* hi) {
+  if (!(std::fabs(v) < kExactLimit)) {
+    *lo = -1, *hi = 1;
+    return;
+  }
+  const double u = CellPosition(v), frac = u - std::floor(u);
+  *lo = frac <= 0.35 ? -1 : 0;
+  *hi = frac >= 0.65 ? 1 : 0;
 }
 
 uint64_t CellHash(int64_t x, int64_t y, int64_t z) {
@@ -89,11 +108,16 @@ void BuildVertexNormalIndex(VertexNormalIndex* ix, const PovTriangleRecord* tria
 Vector3 AveragedVertexNormal(const VertexNormalIndex& ix, const Vector3& p, int owner,
                              const Vector3& own) {
   // The matching triangles, summed in index order as a plain scan of all of them would.
-  std::vector<int> found;
+  static std::vector<int> found;
+  found.clear();
   const int64_t x = CellCoordinate(p.x), y = CellCoordinate(p.y), z = CellCoordinate(p.z);
-  for (int64_t dx = -1; dx <= 1; ++dx)
-    for (int64_t dy = -1; dy <= 1; ++dy)
-      for (int64_t dz = -1; dz <= 1; ++dz) {
+  int lo[3], hi[3];
+  NeighbourRange(p.x, &lo[0], &hi[0]);
+  NeighbourRange(p.y, &lo[1], &hi[1]);
+  NeighbourRange(p.z, &lo[2], &hi[2]);
+  for (int64_t dx = lo[0]; dx <= hi[0]; ++dx)
+    for (int64_t dy = lo[1]; dy <= hi[1]; ++dy)
+      for (int64_t dz = lo[2]; dz <= hi[2]; ++dz) {
         const VertexNormalIndex::Cell& c = ix.cells[FindCell(ix, x + dx, y + dy, z + dz)];
         for (int corner = c.first; corner >= 0; corner = ix.nextCorner[corner]) {
           const int t = corner / 3;

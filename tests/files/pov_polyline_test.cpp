@@ -162,20 +162,22 @@ TEST(VertexTests, DegenerateAndSameVertex) {
 // triangles left out.
 TEST(VertexTests, HashedNormalsEqualThePlainScan) {
   std::mt19937 rng(7);
-  std::uniform_real_distribution<double> bump(-0.3, 0.3);
+  std::uniform_real_distribution<double> bump(-0.3, 0.3), nudge(-1.3e-6, 1.3e-6);
   const int n = 12;
   std::vector<Vector3> grid;
   for (int i = 0; i <= n; ++i)
-    for (int j = 0; j <= n; ++j) grid.push_back(Vector3(i * 0.5e3, j * 0.5e3, bump(rng)));
+    for (int j = 0; j <= n; ++j)
+      grid.push_back(Vector3(i * 0.5e3 + bump(rng), j * 0.5e3 + bump(rng), bump(rng)));
   std::vector<PovTriangleRecord> all;
   std::vector<int> owners;
-  const double nudges[] = {0, 0, 4e-7, -9e-7, 1.5e-6, 0};
   int k = 0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
+      // Every third corner moved by up to 1.3 tolerances in each coordinate: some stay the
+      // same vertex as their neighbours' copies, some not, across every kind of cell edge.
       auto at = [&](int a, int b) {
         Vector3 v = grid[a * (n + 1) + b];
-        v.x += nudges[k++ % 6];
+        if (k++ % 3 == 0) v += Vector3(nudge(rng), nudge(rng), nudge(rng));
         return v;
       };
       all.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
