@@ -185,13 +185,7 @@ int EditCorners(Record* r, int n, int page, const char* prompt, int (*draw)(Reco
         draw(r);
         *CornerAt(r, position - 1) = p;
         X11_SetColor(SelectedColor);
-        if (!DeselectAfter) {
-          BeginHighlight();
-          draw(r);
-          EndHighlight();
-        } else {
-          draw(r);
-        }
+        DrawEdited(draw, r);
         break;
       }
       case 2:

@@ -252,6 +252,55 @@ enum : int {
   kFalloffField = 21,
 };
 
+// Where dialog field id keeps its value: a real (stored as typed, or as its absolute value) or
+// a whole number; neither for ids that are no field.
+struct LightField {
+  double* real;
+  int32_t* whole;
+  bool absolute;
+};
+
+LightField FieldOf(LightRecord* l, int id) {
+  switch (id) {
+    case 5:
+      return {&l->position.x, nullptr, false};
+    case 6:
+      return {&l->position.y, nullptr, false};
+    case 7:
+      return {&l->position.z, nullptr, false};
+    case 8:
+      return {&l->colour.x, nullptr, false};
+    case 9:
+      return {&l->colour.y, nullptr, false};
+    case 10:
+      return {&l->colour.z, nullptr, false};
+    case 11:
+      return {&l->pointAt.x, nullptr, false};
+    case 12:
+      return {&l->pointAt.y, nullptr, false};
+    case 13:
+      return {&l->pointAt.z, nullptr, false};
+    case 14:
+      return {&l->height, nullptr, true};
+    case 15:
+      return {&l->width, nullptr, true};
+    case 16:
+      return {nullptr, &l->adaptive, true};
+    case 17:
+      return {nullptr, &l->samples1, true};
+    case 18:
+      return {nullptr, &l->samples2, true};
+    case 19:
+      return {nullptr, &l->tightness, true};
+    case 20:
+      return {&l->radius, nullptr, false};
+    case 21:
+      return {&l->falloff, nullptr, false};
+    default:
+      return {nullptr, nullptr, false};
+  }
+}
+
 void ShowField(Dialog* d, const LightRecord& w, int id) {
   char text[64];
   LightFieldText(&w, id, text, sizeof text);
@@ -388,99 +437,33 @@ int EditLight(LightRecord* l) {
   OutputLight(l);
   LightDialog(l);
   X11_SetColor(SelectedColor);
-  if (!DeselectAfter) {
-    BeginHighlight();
-    OutputLight(l);
-    EndHighlight();
-  } else {
-    OutputLight(l);
-  }
+  DrawEdited(OutputLight, l);
   return 1;
 }
 
 void LightFieldText(const LightRecord* l, int id, char* out, int size) {
-  const Vector3* v = nullptr;
-  int axis = 0;
-  if (id >= 5 && id <= 7) v = &l->position, axis = id - 5;
-  if (id >= 8 && id <= 10) v = &l->colour, axis = id - 8;
-  if (id >= 11 && id <= 13) v = &l->pointAt, axis = id - 11;
-  if (v) {
-    snprintf(out, size, "%g", axis == 0 ? v->x : axis == 1 ? v->y : v->z);
-    return;
-  }
-  switch (id) {
-    case 14:
-      snprintf(out, size, "%g", l->height);
-      break;
-    case 15:
-      snprintf(out, size, "%g", l->width);
-      break;
-    case 16:
-      snprintf(out, size, "%d", l->adaptive);
-      break;
-    case 17:
-      snprintf(out, size, "%d", l->samples1);
-      break;
-    case 18:
-      snprintf(out, size, "%d", l->samples2);
-      break;
-    case 19:
-      snprintf(out, size, "%d", l->tightness);
-      break;
-    case 20:
-      snprintf(out, size, "%g", l->radius);
-      break;
-    case 21:
-      snprintf(out, size, "%g", l->falloff);
-      break;
-    default:
-      out[0] = '\0';
-      break;
-  }
+  const LightField f = FieldOf(const_cast<LightRecord*>(l), id);
+  if (f.real)
+    snprintf(out, size, "%g", *f.real);
+  else if (f.whole)
+    snprintf(out, size, "%d", *f.whole);
+  else if (size > 0)
+    out[0] = '\0';
 }
 
 int SetLightField(LightRecord* l, int id, const char* text) {
+  const LightField f = FieldOf(l, id);
+  if (!f.real && !f.whole) return 0;
   double v;
-  if (id < kFirstField || id > kFalloffField) return 0;
   if (!ParseNumber(text, &v)) {
     CmdPrintf("\nInvalid number: %s", text);
     return 0;
   }
-  Vector3* vec = nullptr;
-  int axis = 0;
-  if (id >= 5 && id <= 7) vec = &l->position, axis = id - 5;
-  if (id >= 8 && id <= 10) vec = &l->colour, axis = id - 8;
-  if (id >= 11 && id <= 13) vec = &l->pointAt, axis = id - 11;
-  if (vec) {
-    (axis == 0 ? vec->x : axis == 1 ? vec->y : vec->z) = v;
-    return 1;
-  }
-  switch (id) {
-    case 14:
-      l->height = std::fabs(v);
-      break;
-    case 15:
-      l->width = std::fabs(v);
-      break;
-    case 16:
-      l->adaptive = AbsoluteInteger(v);
-      break;
-    case 17:
-      l->samples1 = AbsoluteInteger(v);
-      break;
-    case 18:
-      l->samples2 = AbsoluteInteger(v);
-      break;
-    case 19:
-      l->tightness = AbsoluteInteger(v);
-      break;
-    case 20:
-      return ConeAngle(v, &l->radius) ? 1 : 0;
-    case 21:
-      return ConeAngle(v, &l->falloff) ? 1 : 0;
-    default:
-      break;
-  }
+  if (id == kRadiusField || id == kFalloffField) return ConeAngle(v, f.real) ? 1 : 0;
+  if (f.whole)
+    *f.whole = AbsoluteInteger(v);
+  else
+    *f.real = f.absolute ? std::fabs(v) : v;
   return 1;
 }
 

@@ -26,6 +26,18 @@ struct EditTraits {
   bool highlightInPlace;
 };
 
+// Draws r again after an edit: highlighted while the edited objects stay selected.
+template <typename Record>
+void DrawEdited(int (*draw)(Record*), Record* r) {
+  if (!DeselectAfter) {
+    BeginHighlight();
+    draw(r);
+    EndHighlight();
+  } else {
+    draw(r);
+  }
+}
+
 namespace object_edit {
 
 template <typename Record>
@@ -136,13 +148,10 @@ int ApplyEditOp(const EditTraits<Record>& t, ObjectNode* n) {
       t.draw(r);
       X11_SetColor(colour);
       object_edit::Transform(t, r);
-      if (t.highlightInPlace && !DeselectAfter) {
-        BeginHighlight();
+      if (t.highlightInPlace)
+        DrawEdited(t.draw, r);
+      else
         t.draw(r);
-        EndHighlight();
-      } else {
-        t.draw(r);
-      }
       break;
     }
     case EDIT_ASSIGN_TEXTURE:

@@ -44,23 +44,6 @@ std::vector<std::string> Prompts(const std::vector<Question>& asked) {
   return p;
 }
 
-// What an output routine writes to ExportFile in the current mode.
-template <typename Fn>
-std::string Exported(Fn fn) {
-  FILE* f = tmpfile();
-  ExportFile = f;
-  fn();
-  fflush(f);
-  ExportFile = nullptr;
-  rewind(f);
-  std::string out;
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  fclose(f);
-  return out;
-}
-
 class FaceCommands : public CommandScript {};
 
 }  // namespace

@@ -33,19 +33,8 @@ std::vector<LightRecord> Lights() {
 }
 
 std::string SceneText(ObjectNode* n) {
-  FILE* f = tmpfile();
-  ExportFile = f;
   PovIndentString = "\n";
-  PovObjectWriters[KIND_LIGHT](n, CurrentLayer);
-  fflush(f);
-  ExportFile = nullptr;
-  rewind(f);
-  std::string out;
-  char buf[512];
-  size_t k;
-  while ((k = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, k);
-  fclose(f);
-  return out;
+  return Exported([n] { PovObjectWriters[KIND_LIGHT](n, CurrentLayer); });
 }
 
 int Dots(const LineRecorder& rec) {

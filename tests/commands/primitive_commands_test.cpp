@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "command_script.h"
 #include "files/pov_export.h"
 #include "files/render_settings.h"
 #include "model/layer.h"
@@ -28,63 +29,12 @@
 
 namespace {
 
-// What the program was asking when it waited for the next key.
-struct Question {
-  std::string prompt;
-  int band;
-  Vector3 base;
-};
-std::vector<Question> Asked;
-std::vector<std::string> Script;
-size_t NextLine = 0;
-
-// Fed whenever the program has taken every queued key: records the open question and queues
-// the next line of the script (each line ends with Enter).
-void FeedNext() {
-  Asked.push_back({PromptText, RubberBandShape, BasePoint});
-  if (NextLine < Script.size()) {
-    const std::string& line = Script[NextLine++];
-    int x, y;
-    if (sscanf(line.c_str(), "click %d %d", &x, &y) == 2)
-      HeadlessQueueClick(x, y, kButtonLeft);
-    else
-      HeadlessQueueText((line + "\r").c_str());
-  }
-}
-
-class PrimitiveCommands : public ::testing::Test {
+class PrimitiveCommands : public CommandScript {
  protected:
   void SetUp() override {
-    HeadlessReset();
-    SetDefaults();
-    CopyText(SupportDir, QVB_SOURCE_DIR "/support");
-    ResetCommandTable();
-    InitGraphics();
-    InitScreenAndMenus();
-    memset(CommandHandlers, 0, sizeof CommandHandlers);
-    RegisterCommandHandlers();
-    PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
-    FreeAllLayers();
-    NewLayerAtHead();
-    RedrawAllOnAdd = 0;
+    CommandScript::SetUp();
     AutoSegments = 1;
     SegmentValue = 12;
-  }
-  void TearDown() override {
-    HeadlessSetIdleHook(nullptr);
-    FreeAllLayers();
-  }
-
-  // Runs the lines (each answered at the next question) and returns the transcript.
-  std::string Run(std::vector<std::string> lines) {
-    Script = std::move(lines);
-    NextLine = 0;
-    Asked.clear();
-    CmdTranscriptClear();
-    HeadlessSetIdleHook(FeedNext);
-    CommandLoop();
-    HeadlessSetIdleHook(nullptr);
-    return CmdTranscript();
   }
 
   std::vector<PrimitiveRecord> Made() {
@@ -95,10 +45,6 @@ class PrimitiveCommands : public ::testing::Test {
     return all;
   }
 };
-
-bool Same(const Vector3& a, const Vector3& b) {
-  return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
-}
 
 }  // namespace
 
@@ -226,23 +172,23 @@ TEST_F(PrimitiveCommands, EachCommandStoresWhatItsAnswersSay) {
 // the picked inner-radius point, or from the tube's centre line when the radius was typed.
 TEST_F(PrimitiveCommands, RubberBandsAndTheirBases) {
   Run({"TORUS", "1,1,0", "4,1,0", "4,2,0"});
-  ASSERT_GE(Asked.size(), 4u);
-  EXPECT_EQ(Asked[2].prompt, "\nTORUS> Inner Radius: ");
-  EXPECT_EQ(Asked[2].band, kBandCircle);
-  EXPECT_TRUE(Same(Asked[2].base, Vector3(1, 1, 0)));
-  EXPECT_EQ(Asked[3].band, kBandCircle);
-  EXPECT_TRUE(Same(Asked[3].base, Vector3(4, 1, 0)));
+  ASSERT_GE(asked.size(), 4u);
+  EXPECT_EQ(asked[2].prompt, "\nTORUS> Inner Radius: ");
+  EXPECT_EQ(asked[2].band, kBandCircle);
+  EXPECT_TRUE(Same(asked[2].base, Vector3(1, 1, 0)));
+  EXPECT_EQ(asked[3].band, kBandCircle);
+  EXPECT_TRUE(Same(asked[3].base, Vector3(4, 1, 0)));
   EXPECT_DOUBLE_EQ(Made().at(0).r2, 1);
 
   FreeAllLayers();
   NewLayerAtHead();
   Run({"TORUS", "1,1,0", "2", "3,1.5,0"});
-  EXPECT_TRUE(Same(Asked[3].base, Vector3(3, 1, 0)));  // centre + 2 along the screen's right
+  EXPECT_TRUE(Same(asked[3].base, Vector3(3, 1, 0)));  // centre + 2 along the screen's right
   EXPECT_DOUBLE_EQ(Made().at(0).r2, 0.5);
 
   Run({"CONE", "0,0,0", "2"});
-  EXPECT_EQ(Asked[2].prompt, "\nCONE> Length of Cone: ");
-  EXPECT_EQ(Asked[2].band, kBandLine);
+  EXPECT_EQ(asked[2].prompt, "\nCONE> Length of Cone: ");
+  EXPECT_EQ(asked[2].band, kBandLine);
 }
 
 TEST_F(PrimitiveCommands, SegmentCountsWhenAsked) {
