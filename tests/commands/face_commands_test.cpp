@@ -318,3 +318,23 @@ TEST_F(FaceCommands, CornerEditors) {
   EXPECT_NE(t.find("\nTRIANGLE Edit <Move,Next,Prev,Exit>: \nPosition: 3"), std::string::npos) << t;
   EXPECT_TRUE(Same(tr.c2, {3, 3, 0}));
 }
+
+// Answers that are no finite point or number are refused with a message and asked again (the
+// refused text stays on the line for mending: the script rubs it out); nothing that is not
+// finite is stored.
+TEST_F(FaceCommands, NonFiniteAnswersAreRefused) {
+  const std::string rub(12, '\b');
+  std::string t = Run({"TRIANGLE", "1e999,0,0", rub + "nan,0,0", rub + "0,0,0", "0,inf,0",
+                       rub + "1,0,0", "0,1,0", "AREALIGHT", "0,0,0", "0,0,5", "nan", rub + "1e999",
+                       rub + "2", "inf", rub + "3"});
+  EXPECT_NE(t.find("\nInvalid coordinates"), std::string::npos) << t;
+  EXPECT_NE(t.find("\nInvalid number"), std::string::npos) << t;
+  std::vector<ObjectNode*> triangles = Objects(KIND_TRIANGLE), lights = Objects(KIND_LIGHT);
+  ASSERT_EQ(triangles.size(), 1u) << t;
+  const TriangleRecord& r = TriangleOf(triangles[0]);
+  EXPECT_TRUE(Same(r.c0, {0, 0, 0}) && Same(r.c1, {1, 0, 0}) && Same(r.c2, {0, 1, 0}));
+  ASSERT_EQ(lights.size(), 1u) << t;
+  const LightRecord& l = *static_cast<LightRecord*>(lights[0]->data);
+  EXPECT_DOUBLE_EQ(l.height, 2);
+  EXPECT_DOUBLE_EQ(l.width, 3);
+}
