@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "model/face_sink.h"
 #include "model/hooks.h"
 #include "model/layer.h"
 #include "model/selection.h"
@@ -100,21 +99,6 @@ int CommandScript::Call(std::vector<std::string> lines, int (*fn)(void*), void* 
 bool Same(const Vector3& a, const Vector3& b, double tolerance) {
   return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
          std::fabs(a.z - b.z) <= tolerance;
-}
-
-std::string Exported(const std::function<void()>& fn) {
-  FILE* f = tmpfile();
-  ExportFile = f;
-  fn();
-  fflush(f);
-  ExportFile = nullptr;
-  rewind(f);
-  std::string out;
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  fclose(f);
-  return out;
 }
 
 LineRecorder::LineRecorder() {

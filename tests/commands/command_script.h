@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,6 @@ class CommandScript : public ::testing::Test {
 };
 
 bool Same(const Vector3& a, const Vector3& b, double tolerance = 1e-9);
-// What fn writes to ExportFile (a temporary file meanwhile).
-std::string Exported(const std::function<void()>& fn);
 // Records every line the model draws (through the viewport hooks) while it lives.
 struct LineRecorder {
   LineRecorder();

@@ -10,6 +10,7 @@
 
 #include "command_script.h"
 #include "files/texture.h"
+#include "files_fixture.h"
 #include "model/face_sink.h"
 #include "model/hooks.h"
 #include "model/layer.h"
@@ -114,21 +115,21 @@ TEST_F(FaceCommands, OutputInEveryMode) {
     EXPECT_EQ(rec.lines.size(), 2u);
   }
   FaceOutMode = FACE_RAW;
-  EXPECT_EQ(Exported([&] { OutputFaceObject(&f); }), "0 0 0 1 0 0 1 1 0\n1 1 0 0 1 0 0 0 0\n");
-  EXPECT_EQ(Exported([&] { OutputTriangleObject(&t); }), "0 0 1 2 0 1 0 2 1\n");
+  EXPECT_EQ(CaptureExport([&] { OutputFaceObject(&f); }), "0 0 0 1 0 0 1 1 0\n1 1 0 0 1 0 0 0 0\n");
+  EXPECT_EQ(CaptureExport([&] { OutputTriangleObject(&t); }), "0 0 1 2 0 1 0 2 1\n");
   FaceOutMode = FACE_DXF;
   Hooks.dxfLayerGroup = [] { fputs("  8\nL\n", ExportFile); };
   Hooks.dxfPoint = [](const char* d, const Vector3* p) {
     fprintf(ExportFile, "%s:%g,%g,%g\n", d, p->x, p->y, p->z);
   };
-  EXPECT_EQ(Exported([&] { OutputTriangleObject(&t); }),
+  EXPECT_EQ(CaptureExport([&] { OutputTriangleObject(&t); }),
             "  0\n3DFACE\n  8\nL\n0:0,0,1\n1:2,0,1\n2:0,2,1\n3:0,2,1\n");
-  EXPECT_EQ(Exported([&] { OutputFaceObject(&f); }),
+  EXPECT_EQ(CaptureExport([&] { OutputFaceObject(&f); }),
             "  0\n3DFACE\n  8\nL\n0:0,0,0\n1:1,0,0\n2:1,1,0\n3:0,1,0\n");
   Hooks.dxfLayerGroup = nullptr;
   Hooks.dxfPoint = nullptr;
   FaceOutMode = FACE_POV;
-  EXPECT_EQ(Exported([&] { OutputFaceObject(&f), OutputTriangleObject(&t); }), "");
+  EXPECT_EQ(CaptureExport([&] { OutputFaceObject(&f), OutputTriangleObject(&t); }), "");
 
   // EXPLODE: a face becomes the triangles (c0, c1, c2) and (c2, c3, c0); a triangle stays.
   FaceOutMode = FACE_EXPLODE;

@@ -10,6 +10,7 @@
 
 #include "command_script.h"
 #include "files/pov_export.h"
+#include "files_fixture.h"
 #include "model/face_sink.h"
 #include "model/hooks.h"
 #include "model/layer.h"
@@ -34,7 +35,7 @@ std::vector<LightRecord> Lights() {
 
 std::string SceneText(ObjectNode* n) {
   PovIndentString = "\n";
-  return Exported([n] { PovObjectWriters[KIND_LIGHT](n, CurrentLayer); });
+  return CaptureExport([n] { PovObjectWriters[KIND_LIGHT](n, CurrentLayer); });
 }
 
 int Dots(const LineRecorder& rec) {

@@ -103,7 +103,7 @@ PrimitiveRecord Sphere(double radius, Vector3 at) {
   return r;
 }
 
-std::string CaptureExport(void (*fn)()) {
+std::string CaptureExport(const std::function<void()>& fn) {
   FILE* f = tmpfile();
   ExportFile = f;
   fn();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "model/layer.h"
@@ -28,4 +29,4 @@ std::string ListDir(const std::string& dir);
 ObjectNode* AddPrimitiveNode(const PrimitiveRecord& r);
 PrimitiveRecord Sphere(double radius, Vector3 at = Vector3());
 // Runs fn with ExportFile on a temporary file and returns what it wrote.
-std::string CaptureExport(void (*fn)());
+std::string CaptureExport(const std::function<void()>& fn);

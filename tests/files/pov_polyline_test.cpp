@@ -34,10 +34,8 @@ ObjectNode* Face(Vector3 a, Vector3 b, Vector3 c, Vector3 d, uint8_t flags = 0) 
 }
 
 std::string Loose(void (*write)(Layer*)) {
-  static void (*writer)(Layer*);
-  writer = write;
   PovIndentString = "\n";
-  return CaptureExport([] { writer(CurrentLayer); });
+  return CaptureExport([write] { write(CurrentLayer); });
 }
 
 // The spec's plain scan: the own face normal plus every other non-degenerate triangle with a
@@ -236,10 +234,8 @@ ObjectNode* Poly(int kind, int points, uint8_t flags = 0) {
 }
 
 std::string PolyText(ObjectNode* n) {
-  static ObjectNode* node;
-  node = n;
   PovIndentString = "\n";
-  return CaptureExport([] { PovWritePolyObject(node); });
+  return CaptureExport([n] { PovWritePolyObject(n); });
 }
 
 void Native(const PolyObject*) {
