@@ -33,7 +33,9 @@ constexpr double kCellLimit = 4e18;
 // Beyond this the division may round by more than the margin below: all neighbours are seen.
 constexpr double kExactLimit = 1e9;
 
-double CellPosition(double v) { return v / kCellSize + kCellShift; }
+double CellPosition(double v) {
+  return v / kCellSize + kCellShift;
+}
 
 int64_t CellCoordinate(double v) {
   double c = std::floor(CellPosition(v));
@@ -63,17 +65,23 @@ uint64_t CellHash(int64_t x, int64_t y, int64_t z) {
   return h ^ (h >> 29);
 }
 
+const Vector3& Corner(const PovTriangleRecord& t, int k) {
+  return k == 0 ? t.a : k == 1 ? t.b : t.c;
+}
+
+const Vector3& CornerPoint(const VertexNormalIndex& ix, int corner) {
+  return Corner(ix.triangles[corner / 3], corner % 3);
+}
+
 // The slot of cell (x, y, z): its own, or the free one where it would go.
 size_t FindCell(const VertexNormalIndex& ix, int64_t x, int64_t y, int64_t z) {
   const size_t mask = ix.cells.size() - 1;
-  size_t s = CellHash(x, y, z) & mask;
-  while (ix.cells[s].first >= 0 && (ix.cells[s].x != x || ix.cells[s].y != y || ix.cells[s].z != z))
-    s = (s + 1) & mask;
-  return s;
-}
-
-const Vector3& Corner(const PovTriangleRecord& t, int k) {
-  return k == 0 ? t.a : k == 1 ? t.b : t.c;
+  for (size_t s = CellHash(x, y, z) & mask;; s = (s + 1) & mask) {
+    const int first = ix.cells[s];
+    if (first < 0) return s;
+    const Vector3& p = CornerPoint(ix, first);
+    if (CellCoordinate(p.x) == x && CellCoordinate(p.y) == y && CellCoordinate(p.z) == z) return s;
+  }
 }
 
 }  // namespace
@@ -89,18 +97,17 @@ void BuildVertexNormalIndex(VertexNormalIndex* ix, const PovTriangleRecord* tria
   }
   size_t size = 16;
   while (size < 2 * corners) size *= 2;
-  ix->cells.assign(size, VertexNormalIndex::Cell{0, 0, 0, -1});
+  ix->cells.assign(size, -1);
   ix->nextCorner.assign(3 * static_cast<size_t>(count > 0 ? count : 0), -1);
   for (int i = 0; i < count; ++i) {
     if (ix->owner[i] < 0) continue;
     for (int k = 0; k < 3; ++k) {
       const Vector3& p = Corner(triangles[i], k);
       int64_t x = CellCoordinate(p.x), y = CellCoordinate(p.y), z = CellCoordinate(p.z);
-      VertexNormalIndex::Cell& c = ix->cells[FindCell(*ix, x, y, z)];
+      int& first = ix->cells[FindCell(*ix, x, y, z)];
       const int corner = 3 * i + k;
-      if (c.first < 0) c = VertexNormalIndex::Cell{x, y, z, -1};
-      ix->nextCorner[corner] = c.first;
-      c.first = corner;
+      ix->nextCorner[corner] = first;
+      first = corner;
     }
   }
 }
@@ -118,11 +125,11 @@ Vector3 AveragedVertexNormal(const VertexNormalIndex& ix, const Vector3& p, int 
   for (int64_t dx = lo[0]; dx <= hi[0]; ++dx)
     for (int64_t dy = lo[1]; dy <= hi[1]; ++dy)
       for (int64_t dz = lo[2]; dz <= hi[2]; ++dz) {
-        const VertexNormalIndex::Cell& c = ix.cells[FindCell(ix, x + dx, y + dy, z + dz)];
-        for (int corner = c.first; corner >= 0; corner = ix.nextCorner[corner]) {
+        const int first = ix.cells[FindCell(ix, x + dx, y + dy, z + dz)];
+        for (int corner = first; corner >= 0; corner = ix.nextCorner[corner]) {
           const int t = corner / 3;
           if (ix.owner[t] == owner) continue;
-          if (SameVertex(&Corner(ix.triangles[t], corner % 3), &p)) found.push_back(t);
+          if (SameVertex(&CornerPoint(ix, corner), &p)) found.push_back(t);
         }
       }
   std::sort(found.begin(), found.end());

@@ -27,14 +27,12 @@ Vector3 FaceNormal(const PovTriangleRecord& t);
 
 // The triangles that take part in the means, hashed by the grid cell of each corner.
 struct VertexNormalIndex {
-  struct Cell {
-    int64_t x, y, z;
-    int first;  // first corner in the cell, -1: the slot is free
-  };
   const PovTriangleRecord* triangles = nullptr;
-  std::vector<int> owner;       // per triangle; -1: left out of every mean
-  std::vector<Cell> cells;      // open addressing, a power of two long
-  std::vector<int> nextCorner;  // per corner (3 per triangle): the next corner of its cell
+  std::vector<int> owner;  // per triangle; -1: left out of every mean
+  // Open addressing, a power of two long: the first corner of a cell (3 per triangle), or -1
+  // for a free slot. A slot's cell is that of its first corner's point.
+  std::vector<int> cells;
+  std::vector<int> nextCorner;  // per corner: the next corner of its cell
 };
 
 // Indexes count triangles; owners[i] < 0 leaves triangle i out (degenerate triangles are left
