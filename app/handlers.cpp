@@ -3,11 +3,14 @@
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
 #include "commands/edit_commands.h"
+#include "commands/face_commands.h"
+#include "commands/light_commands.h"
 #include "commands/primitive_commands.h"
 #include "files/dxf_export.h"
 #include "files/file_commands.h"
 #include "files/pov_export.h"
 #include "files/raw_export.h"
+#include "files/pov_polyline.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
 #include "ui/drawing_aids.h"
@@ -31,6 +34,17 @@ void RegisterCommandHandlers() {
   SetCommandHandler(225, Com_Cylinder);
   SetCommandHandler(226, Com_HeightField);
   SetCommandHandler(227, Com_Plane);
+
+  // Faces, triangles and lights: their commands, their kinds in the scene walks and the
+  // scene export, and the scene file's triangle unions (also of polyline objects).
+  RegisterFaceObjects();
+  RegisterLightObjects();
+  InstallPovPolylineWriters();
+  SetCommandHandler(205, Com_Triangle);
+  SetCommandHandler(206, Com_Face);
+  SetCommandHandler(228, Com_SpotLight);
+  SetCommandHandler(229, Com_PointLight);
+  SetCommandHandler(230, Com_AreaLight);
 
   // Viewport layout and the picture blocks.
   SetCommandHandler(420, Com_Viewport);

@@ -114,7 +114,7 @@ int FixtureFaceOutput(ObjectNode* n) {
   return OutputQuad(q, 15);
 }
 
-std::string CaptureExport(void (*fn)()) {
+std::string CaptureExport(const std::function<void()>& fn) {
   FILE* f = tmpfile();
   ExportFile = f;
   fn();

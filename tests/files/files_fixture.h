@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "model/layer.h"
@@ -32,4 +33,4 @@ PrimitiveRecord Sphere(double radius, Vector3 at = Vector3());
 int FixtureTriangleOutput(ObjectNode* n);
 int FixtureFaceOutput(ObjectNode* n);
 // Runs fn with ExportFile on a temporary file and returns what it wrote.
-std::string CaptureExport(void (*fn)());
+std::string CaptureExport(const std::function<void()>& fn);
