@@ -1,9 +1,11 @@
 #include "command_script.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "base/text.h"
+#include "model/hooks.h"
 #include "model/layer.h"
 #include "model/selection.h"
 #include "platform/headless/headless.h"
@@ -25,16 +27,27 @@ void FeedNext() {
   asked.push_back({PromptText, RubberBandShape, BasePoint});
   if (nextLine >= script.size()) return;
   const std::string& line = script[nextLine++];
-  int x, y;
+  int x, y, key;
   if (sscanf(line.c_str(), "click %d %d", &x, &y) == 2)
     HeadlessQueueClick(x, y, kButtonLeft);
+  else if (sscanf(line.c_str(), "cell %d %d", &x, &y) == 2)
+    HeadlessQueueClick(x * ScreenInfo.charWidth + ScreenInfo.charWidth / 2,
+                       y * LineHeight + LineHeight / 2, kButtonLeft);
+  else if (sscanf(line.c_str(), "key %d", &key) == 1)
+    HeadlessQueueKey(key);
   else if (line == "^C")
     HeadlessQueueText("\x03");
   else
     HeadlessQueueText((line + "\r").c_str());
 }
 
+LineRecorder* recorder = nullptr;
+ModelHooks savedHooks;
+Vector3 penAt;
+
 }  // namespace
+
+CommandScript::CommandScript() : asked(::asked) {}
 
 void CommandScript::SetUp() {
   HeadlessReset();
@@ -49,6 +62,7 @@ void CommandScript::SetUp() {
   FreeAllLayers();
   NewLayerAtHead();
   RedrawAllOnAdd = 0;
+  DeselectAfter = 1;
 }
 
 void CommandScript::TearDown() {
@@ -80,4 +94,41 @@ std::vector<std::string> CommandScript::Prompts() const {
 
 const std::vector<AskedQuestion>& CommandScript::Asked() const {
   return asked;
+}
+
+int CommandScript::Call(std::vector<std::string> lines, int (*fn)(void*), void* arg,
+                        std::string* text, int running) {
+  script = std::move(lines);
+  nextLine = 0;
+  asked.clear();
+  CmdTranscriptClear();
+  PendingCommand = 0;
+  RunningCommand = LastCommand = running;
+  HeadlessSetIdleHook(FeedNext);
+  int r = fn(arg);
+  HeadlessSetIdleHook(nullptr);
+  RunningCommand = 0;
+  *text = CmdTranscript();
+  return r;
+}
+
+bool Same(const Vector3& a, const Vector3& b, double tolerance) {
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+         std::fabs(a.z - b.z) <= tolerance;
+}
+
+LineRecorder::LineRecorder() {
+  savedHooks = Hooks;
+  recorder = this;
+  Hooks.moveTo3D = [](const Vector3* p) { penAt = *p; };
+  Hooks.lineTo3D = [](const Vector3* p) {
+    recorder->lines.push_back({penAt, *p});
+    penAt = *p;
+    return static_cast<int>(recorder->lines.size()) - 1 == recorder->hitAfter ? 1 : 0;
+  };
+}
+
+LineRecorder::~LineRecorder() {
+  Hooks = savedHooks;
+  recorder = nullptr;
 }

@@ -1,6 +1,7 @@
-// Runs the real command loop on the headless platform with a script of answers: each line is
-// typed (and Enter pressed) when the program waits for the next key; "click X Y" clicks
-// there, "^C" presses Ctrl-C. The questions asked on the way are recorded.
+// Runs the real command loop on the headless platform with a script of answers: each line
+// answers the next question when the program waits for a key: typed text and Enter, "click X Y"
+// for a pixel, "cell C R" for a character cell, "key N" for one key word, "^C" for Ctrl-C.
+// The questions asked on the way are recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,20 @@ struct AskedQuestion {
   int band;
   Vector3 base;
 };
+using Question = AskedQuestion;
+
+bool Same(const Vector3& a, const Vector3& b, double tolerance = 1e-9);
+
+// Records every line the model draws (through the viewport hooks) while it lives.
+struct LineRecorder {
+  LineRecorder();
+  ~LineRecorder();
+  struct Segment {
+    Vector3 from, to;
+  };
+  std::vector<Segment> lines;
+  int hitAfter = -1;  // LineTo3D reports a hit on this line (0-based); -1 never
+};
 
 // The loop run on its own (the handler table must be registered): returns the transcript.
 std::string RunCommandScript(std::vector<std::string> lines);
@@ -25,7 +40,14 @@ class CommandScript : public ::testing::Test {
   void TearDown() override;
   // Runs the lines and returns the console transcript.
   std::string Run(std::vector<std::string> lines);
+  // The same around one call that asks its own questions (an editor, a dialog): the call
+  // runs as if command `running` did. Returns the call's result; the transcript is in *text.
+  int Call(std::vector<std::string> lines, int (*fn)(void*), void* arg, std::string* text,
+           int running = 302);
   // The prompts asked, in order.
   std::vector<std::string> Prompts() const;
   const std::vector<AskedQuestion>& Asked() const;
+  // The questions of the last run, as recorded.
+  std::vector<AskedQuestion>& asked;
+  CommandScript();
 };

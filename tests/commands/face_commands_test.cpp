@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kind_script.h"
+#include "command_script.h"
 #include "files/texture.h"
 #include "files_fixture.h"
 #include "model/face_sink.h"
@@ -38,14 +38,14 @@ const TriangleRecord& TriangleOf(ObjectNode* n) {
   return *static_cast<TriangleRecord*>(n->data);
 }
 
-std::vector<std::string> Prompts(const std::vector<Question>& asked) {
+std::vector<std::string> QuestionsAsked(const std::vector<Question>& asked) {
   std::vector<std::string> p;
   for (const Question& q : asked)
     if (q.prompt != "\nCommand: " && (p.empty() || p.back() != q.prompt)) p.push_back(q.prompt);
   return p;
 }
 
-class FaceCommands : public KindScript {};
+class FaceCommands : public CommandScript {};
 
 }  // namespace
 
@@ -72,7 +72,7 @@ TEST_F(FaceCommands, CornerByCornerWithUndo) {
                                              "\nTRIANGLE> Corner #2 <Undo>: ",
                                              "\nTRIANGLE> Corner #3 <Undo>: ",
                                              "\nTRIANGLE> Corner #1: "};
-  std::vector<std::string> got = Prompts(asked);
+  std::vector<std::string> got = QuestionsAsked(asked);
   got.resize(expected.size());
   EXPECT_EQ(got, expected) << t;
   EXPECT_NE(t.find("*cancel* "), std::string::npos);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kind_script.h"
+#include "command_script.h"
 #include "files/pov_export.h"
 #include "files_fixture.h"
 #include "model/face_sink.h"
@@ -44,7 +44,7 @@ int Dots(const LineRecorder& rec) {
   return n;
 }
 
-class LightCommands : public KindScript {};
+class LightCommands : public CommandScript {};
 
 }  // namespace
 

@@ -46,10 +46,6 @@ class PrimitiveCommands : public CommandScript {
   }
 };
 
-bool Same(const Vector3& a, const Vector3& b) {
-  return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
-}
-
 }  // namespace
 
 TEST_F(PrimitiveCommands, EachCommandStoresWhatItsAnswersSay) {
