@@ -63,6 +63,11 @@ class PrimitiveCommands : public ::testing::Test {
     InitScreenAndMenus();
     memset(CommandHandlers, 0, sizeof CommandHandlers);
     RegisterCommandHandlers();
+    // The runs end when the window is closed; EXIT's save question is not asked here.
+    SetCommandHandler(101, [] {
+      PendingCommand = 0;
+      return 1;
+    });
     PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
     FreeAllLayers();
     NewLayerAtHead();
