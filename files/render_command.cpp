@@ -72,7 +72,7 @@ std::string RenderOptionText() {
   Add(&t, "+I%s.pov\n", Clean(SceneName).c_str());
   if (o.outputType != 0) {
     const OutputTypeName& type = OutputTypeEntry(o.outputType);
-    Add(&t, "+O%s/%s%s %s\n", Clean(PovOutDir).c_str(), Clean(ImageName).c_str(), type.extension,
+    Add(&t, "+O%s/%s%s%s\n", Clean(PovOutDir).c_str(), Clean(ImageName).c_str(), type.extension,
         type.formatSwitch);
   }
   t += o.verbose ? "+V " : "-V ";
