@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kSaved = 1;
+constexpr int kChosenInstead = -100;  // a command was chosen instead of an answer
 
 bool Untitled() { return SameString(WorkFileName, "UNTITLED") || !WorkFilePath[0]; }
 
@@ -30,21 +31,22 @@ bool DrawingHoldsObjects() {
 }
 
 // Asks a question answered by one of the keywords of list (prompt formatted with the
-// drawing's name); -1 when a command was chosen instead, else InputResult (0 for Enter).
+// drawing's name): kChosenInstead, or InputResult (kAnswerEmpty for Enter, k for the k-th
+// keyword).
 int Ask(const char* format, const char* list) {
   char prompt[kPromptTextSize];
   snprintf(prompt, sizeof prompt, format, WorkFileName);
   SetInputMode(kInputNoPoints);
   SetKeywords(list, 0, 0);
   Vector3 unused;
-  if (!GetPoint(prompt, &unused)) return -1;
+  if (!GetPoint(prompt, &unused)) return kChosenInstead;
   return InputResult;
 }
 
 // "Save changes?" answered: 1 go on (saved, or not wanted), 0 stay (a command was chosen, or
 // the save was cancelled or failed).
 int SaveIfAsked(int answer, int yes) {
-  if (answer < 0) return 0;
+  if (answer == kChosenInstead) return 0;
   if (answer != yes) return 1;
   return Com_Save() == kSaved ? 1 : 0;
 }
@@ -142,7 +144,7 @@ int Com_ImportRaw() { return Import(kBrowseRaw, ImportRaw); }
 int Com_Clear() {
   PendingCommand = 0;
   int answer = Ask("\nCLEAR> Are you Sure you want to start from scratch? <Y/N> <N>: ", "Y,N");
-  if (answer < 0) return 0;
+  if (answer == kChosenInstead) return 0;
   if (answer == 1) {
     FreeAllLayers();
     NewLayerAtHead();
@@ -161,7 +163,7 @@ int Com_Exit() {
   ShowSideMenu(1512);
   // The keywords are N,Y: only N (1) leaves without saving; Enter saves.
   int answer = Ask("\nEXIT> Save changes to <%s>? <Yes,No> <Yes>: ", "N,Y");
-  if (answer < 0) return 0;
+  if (answer == kChosenInstead) return 0;
   if (answer == 1) return 1;
   return Com_Save() == kSaved ? 1 : 0;
 }
