@@ -62,9 +62,12 @@ std::vector<std::string> BrowserEntries(const char* directory, const char* patte
        end = X11_FindNext(&f)) {
     std::string name = f.longName;
     if (f.attrib & kFindDirectories) {
-      if (name == ".") sawDot = true;
-      else if (name == "..") sawDotDot = true;
-      else dirs.push_back("[" + name + "]");
+      if (name == ".")
+        sawDot = true;
+      else if (name == "..")
+        sawDotDot = true;
+      else
+        dirs.push_back("[" + name + "]");
     } else {
       std::string p = pattern && *pattern ? pattern : "*";
       if (p == "*.*") p = "*";

@@ -41,7 +41,7 @@ constexpr int kBrowserDirectorySize = 256;
 // opened; typed work-file names are cut to eight characters and ".qvb" as always.
 constexpr int kBrowserNameSize = 256;
 
-extern char BrowserDrive[4];  // shown only: a Linux path has no drive
+extern char BrowserDrive[4];                          // shown only: a Linux path has no drive
 extern char BrowserDirectory[kBrowserDirectorySize];  // absolute, no final "/"; "" the root
 extern char BrowserName[kBrowserNameSize];            // a file name or a pattern
 extern int BrowserFirstUse;                           // 1 until the browser has run once

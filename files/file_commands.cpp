@@ -22,7 +22,9 @@ namespace {
 constexpr int kSaved = 1;
 constexpr int kChosenInstead = -100;  // a command was chosen instead of an answer
 
-bool Untitled() { return SameString(WorkFileName, "UNTITLED") || !WorkFilePath[0]; }
+bool Untitled() {
+  return SameString(WorkFileName, "UNTITLED") || !WorkFilePath[0];
+}
 
 bool DrawingHoldsObjects() {
   for (Layer* l = FirstLayer; l; l = l->next)
@@ -138,8 +140,12 @@ int Import(int mode, int (*reader)(const char*)) {
 
 }  // namespace
 
-int Com_ImportDxf() { return Import(kBrowseDxf, ImportDxf); }
-int Com_ImportRaw() { return Import(kBrowseRaw, ImportRaw); }
+int Com_ImportDxf() {
+  return Import(kBrowseDxf, ImportDxf);
+}
+int Com_ImportRaw() {
+  return Import(kBrowseRaw, ImportRaw);
+}
 
 int Com_Clear() {
   PendingCommand = 0;

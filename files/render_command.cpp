@@ -60,7 +60,9 @@ int WriteWhole(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::string SceneDirectory() { return ScenesDir[0] ? ScenesDir : PovDir; }
+std::string SceneDirectory() {
+  return ScenesDir[0] ? ScenesDir : PovDir;
+}
 
 std::string RenderOptionText() {
   const RenderOptions& o = RenderSettings;

@@ -135,15 +135,33 @@ void ShowOptions(Dialog* d) {
 void HandleOptions(Dialog* d, int id) {
   RenderOptions& o = RenderSettings;
   switch (id) {
-    case 2: FogDialog(); break;
-    case 3: DirsDialog(); break;
-    case 4: Toggle(d, id, &o.displayOn); break;
-    case 5: Toggle(d, id, &o.partialOn); break;
-    case 6: Toggle(d, id, &o.antialiasOn); break;
-    case 7: Toggle(d, id, &o.switchX); break;
-    case 8: Toggle(d, id, &o.switchP); break;
-    case 9: Toggle(d, id, &o.switchC); break;
-    case 10: Toggle(d, id, &o.verbose); break;
+    case 2:
+      FogDialog();
+      break;
+    case 3:
+      DirsDialog();
+      break;
+    case 4:
+      Toggle(d, id, &o.displayOn);
+      break;
+    case 5:
+      Toggle(d, id, &o.partialOn);
+      break;
+    case 6:
+      Toggle(d, id, &o.antialiasOn);
+      break;
+    case 7:
+      Toggle(d, id, &o.switchX);
+      break;
+    case 8:
+      Toggle(d, id, &o.switchP);
+      break;
+    case 9:
+      Toggle(d, id, &o.switchC);
+      break;
+    case 10:
+      Toggle(d, id, &o.verbose);
+      break;
     case 11:
       o.palette = ChoosePalette();
       ShowPalette(d);
@@ -152,16 +170,35 @@ void HandleOptions(Dialog* d, int id) {
       o.displayType = ChooseDisplayType();
       ShowDisplayType(d);
       break;
-    case 13: EditAbsInt(d, id, &o.width, 32768); break;
-    case 14: EditAbsInt(d, id, &o.height, 32768); break;
-    case 15: EditAbsInt(d, id, &o.endColumn, 32767); break;
-    case 16: EditAbsInt(d, id, &o.endRow, 32767); break;
-    case 17: EditAbsInt(d, id, &o.startColumn, 32767); break;
-    case 18: EditAbsInt(d, id, &o.startRow, 32767); break;
-    case 19: EditSignedInt(d, id, &o.antialiasDepth); break;
-    case 20: EditAbsReal(d, id, &o.jitter, 1.0); break;
-    case 21: EditAbsReal(d, id, &o.antialiasThreshold, 3.0); break;
-    default: break;
+    case 13:
+      EditAbsInt(d, id, &o.width, 32768);
+      break;
+    case 14:
+      EditAbsInt(d, id, &o.height, 32768);
+      break;
+    case 15:
+      EditAbsInt(d, id, &o.endColumn, 32767);
+      break;
+    case 16:
+      EditAbsInt(d, id, &o.endRow, 32767);
+      break;
+    case 17:
+      EditAbsInt(d, id, &o.startColumn, 32767);
+      break;
+    case 18:
+      EditAbsInt(d, id, &o.startRow, 32767);
+      break;
+    case 19:
+      EditSignedInt(d, id, &o.antialiasDepth);
+      break;
+    case 20:
+      EditAbsReal(d, id, &o.jitter, 1.0);
+      break;
+    case 21:
+      EditAbsReal(d, id, &o.antialiasThreshold, 3.0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -204,29 +241,64 @@ void ShowFog(Dialog* d) {
 void HandleFog(Dialog* d, int id) {
   RenderOptions& o = RenderSettings;
   switch (id) {
-    case 2: ChooseColour(d, 5, &o.fogColor); break;
-    case 3: Toggle(d, id, &o.fogOn); break;
-    case 4: EditAbsReal(d, id, &o.fogDistance, kNoLimit); break;
-    case 5: EditAbsReal(d, id, &o.fogColor.x, 1.0); break;
-    case 6: EditAbsReal(d, id, &o.fogColor.y, 1.0); break;
-    case 7: EditAbsReal(d, id, &o.fogColor.z, 1.0); break;
-    case 8: ChooseColour(d, 10, &o.backgroundColor); break;
-    case 9: Toggle(d, id, &o.backgroundOn); break;
-    case 10: EditAbsReal(d, id, &o.backgroundColor.x, 1.0); break;
-    case 11: EditAbsReal(d, id, &o.backgroundColor.y, 1.0); break;
-    case 12: EditAbsReal(d, id, &o.backgroundColor.z, 1.0); break;
-    case 13: Toggle(d, id, &o.boundingOn); break;
-    case 14: EditAbsInt(d, id, &o.boundingThreshold, 32767); break;
-    case 15: EditSignedInt(d, id, &o.quality); break;
-    case 16: EditAbsInt(d, id, &o.maxTraceLevel, kNoLimit); break;
-    case 17: EditAbsInt(d, id, &o.maxIntersections, kNoLimit); break;
+    case 2:
+      ChooseColour(d, 5, &o.fogColor);
+      break;
+    case 3:
+      Toggle(d, id, &o.fogOn);
+      break;
+    case 4:
+      EditAbsReal(d, id, &o.fogDistance, kNoLimit);
+      break;
+    case 5:
+      EditAbsReal(d, id, &o.fogColor.x, 1.0);
+      break;
+    case 6:
+      EditAbsReal(d, id, &o.fogColor.y, 1.0);
+      break;
+    case 7:
+      EditAbsReal(d, id, &o.fogColor.z, 1.0);
+      break;
+    case 8:
+      ChooseColour(d, 10, &o.backgroundColor);
+      break;
+    case 9:
+      Toggle(d, id, &o.backgroundOn);
+      break;
+    case 10:
+      EditAbsReal(d, id, &o.backgroundColor.x, 1.0);
+      break;
+    case 11:
+      EditAbsReal(d, id, &o.backgroundColor.y, 1.0);
+      break;
+    case 12:
+      EditAbsReal(d, id, &o.backgroundColor.z, 1.0);
+      break;
+    case 13:
+      Toggle(d, id, &o.boundingOn);
+      break;
+    case 14:
+      EditAbsInt(d, id, &o.boundingThreshold, 32767);
+      break;
+    case 15:
+      EditSignedInt(d, id, &o.quality);
+      break;
+    case 16:
+      EditAbsInt(d, id, &o.maxTraceLevel, kNoLimit);
+      break;
+    case 17:
+      EditAbsInt(d, id, &o.maxIntersections, kNoLimit);
+      break;
     case 18:
       EditAbsInt(d, id, &o.maxSymbols, kNoLimit);
       if (o.maxSymbols < 300) o.maxSymbols = 300;
       ShowInt(d, id, o.maxSymbols);
       break;
-    case 19: EditAbsInt(d, id, &o.bufferSize, kNoLimit); break;
-    default: break;
+    case 19:
+      EditAbsInt(d, id, &o.bufferSize, kNoLimit);
+      break;
+    default:
+      break;
   }
 }
 
@@ -249,26 +321,53 @@ void ShowDirs(Dialog* d) {
 
 void HandleDirs(Dialog* d, int id) {
   switch (id) {
-    case 2: Toggle(d, id, &PovNoOverwritePrompt); break;
-    case 3: Toggle(d, id, &ExportBeforeRender); break;
+    case 2:
+      Toggle(d, id, &PovNoOverwritePrompt);
+      break;
+    case 3:
+      Toggle(d, id, &ExportBeforeRender);
+      break;
     case 4: {
       int& t = RenderSettings.outputType;
       t = (t >= 0 && t < kOutputTypeCount - 1) ? t + 1 : 0;
       SetInputText(d, 4, OutputTypeEntry(t).name);
       break;
     }
-    case 5: EditText(d, id, ImageName, 8, true); break;
-    case 6: EditText(d, id, SceneName, 8, true); break;
-    case 7: SetInputText(d, 7, WorkFileName); break;
-    case 8: EditText(d, id, RenderSettings.extraOptions, 53, false); break;
-    case 9: EditText(d, id, PovOutDir, 97, false); break;
-    case 10: EditText(d, id, ScenesDir, 97, false); break;
-    case 11: EditText(d, id, LibraryDir, 97, false); break;
-    case 12: SetInputText(d, 12, PovDir); break;
-    case 13: Toggle(d, id, &WriteRenderBat); break;
-    case 14: EditText(d, id, RendererName, 12, true); break;
-    case 15: Toggle(d, id, &BatchReloadsWork); break;
-    default: break;
+    case 5:
+      EditText(d, id, ImageName, 8, true);
+      break;
+    case 6:
+      EditText(d, id, SceneName, 8, true);
+      break;
+    case 7:
+      SetInputText(d, 7, WorkFileName);
+      break;
+    case 8:
+      EditText(d, id, RenderSettings.extraOptions, 53, false);
+      break;
+    case 9:
+      EditText(d, id, PovOutDir, 97, false);
+      break;
+    case 10:
+      EditText(d, id, ScenesDir, 97, false);
+      break;
+    case 11:
+      EditText(d, id, LibraryDir, 97, false);
+      break;
+    case 12:
+      SetInputText(d, 12, PovDir);
+      break;
+    case 13:
+      Toggle(d, id, &WriteRenderBat);
+      break;
+    case 14:
+      EditText(d, id, RendererName, 12, true);
+      break;
+    case 15:
+      Toggle(d, id, &BatchReloadsWork);
+      break;
+    default:
+      break;
   }
 }
 
@@ -327,8 +426,12 @@ int DirsDialog() {
   return RunUntilClosed(&d, HandleDirs);
 }
 
-int ChooseDisplayType() { return Choose("display.dlg", kDisplayTypeCount); }
-int ChoosePalette() { return Choose("palette.dlg", kPaletteCount); }
+int ChooseDisplayType() {
+  return Choose("display.dlg", kDisplayTypeCount);
+}
+int ChoosePalette() {
+  return Choose("palette.dlg", kPaletteCount);
+}
 
 int Com_RenderOptions() {
   PendingCommand = 0;

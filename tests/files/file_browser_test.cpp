@@ -15,16 +15,7 @@
 
 namespace {
 
-const DialogBox Box{70, 21};
-Step Row(int i) { return Box.Click(3, 7 + i); }
-Step NameField() { return Box.Click(25, 3); }
-Step DirField() { return Box.Click(14, 5); }
-Step Down10() { return Box.Click(27, 16); }
-Step Down1() { return Box.Click(27, 14); }
-Step Up10() { return Box.Click(27, 7); }
-Step Pattern(int mode) { return Box.Click(41, 7 + mode); }
-Step Ok() { return Box.Click(23, 19); }
-Step Cancel() { return Box.Click(39, 19); }
+using namespace browser;
 
 class FileBrowserTest : public FilesTest {
  protected:
@@ -150,12 +141,8 @@ TEST_F(FileBrowserTest, SaveAsRefusesNamesThatAreNoWorkFile) {
     const char* name;
     const char* why;
   } cases[] = {
-      {".qvb", "No file name"},
-      {"*.qvb", "may not hold"},
-      {"a?.qvb", "may not hold"},
-      {"../x.qvb", "may not hold"},
-      {"d.qvb", "is not a file"},
-      {"text.qvb", "is not a work file"},
+      {".qvb", "No file name"},     {"*.qvb", "may not hold"},  {"a?.qvb", "may not hold"},
+      {"../x.qvb", "may not hold"}, {"d.qvb", "is not a file"}, {"text.qvb", "is not a work file"},
   };
   for (const Case& c : cases)
     EXPECT_NE(SaveAsRefusal(work, c.name).find(c.why), std::string::npos) << c.name;

@@ -22,11 +22,7 @@
 
 namespace {
 
-const DialogBox Browser{70, 21};
-Step Row(int i) { return Browser.Click(3, 7 + i); }
-Step NameField() { return Browser.Click(25, 3); }
-Step Ok() { return Browser.Click(23, 19); }
-Step Cancel() { return Browser.Click(39, 19); }
+using namespace browser;
 
 class FileCommandsTest : public FilesTest {
  protected:
@@ -101,7 +97,8 @@ TEST_F(FileCommandsTest, ExitStaysWhenTheSaveDoesNot) {
 TEST_F(FileCommandsTest, NewSavesOnlyWhenAsked) {
   EXPECT_EQ(Run(Com_New, {Type("\r")}), 1);
   EXPECT_FALSE(FileExists(House())) << "Enter does not save";
-  EXPECT_NE(CmdTranscript().find("NEW> Save changes to <house>? <Yes,No> <N>: "), std::string::npos);
+  EXPECT_NE(CmdTranscript().find("NEW> Save changes to <house>? <Yes,No> <N>: "),
+            std::string::npos);
   EXPECT_EQ(SideMenuPage, 1000);
   Name("house");
   EXPECT_EQ(Run(Com_New, {Type("Y\r")}), 1);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "../tools/default_option_file.h"
 #include "base/text.h"
 #include "files/render_settings.h"
 #include "files/work_file.h"
@@ -30,22 +31,8 @@ class RenderCommandTest : public FilesTest {
   }
 };
 
-// The built-in settings, as the option file must hold them (every "\n" and blank counts).
-const char kDefaultOptions[] =
-    "+L/povray/include\n"
-    "+L/povray/scenes\n"
-    "+L/povray/scenes\n"
-    "+Iqvb.pov\n"
-    "+O/povray/scenes/qvb.raw +FR\n"
-    "-V +DGT\n"
-    "+W320 +H200  -C\n"
-    "-A\n"
-    "+B20 +MB1 +MS1000 \n"
-    "+X\n"
-    "+P\n";
-
 TEST_F(RenderCommandTest, DefaultOptionFileByteForByte) {
-  EXPECT_EQ(RenderOptionText(), kDefaultOptions);
+  EXPECT_EQ(RenderOptionText(), kDefaultOptionFile);
 }
 
 TEST_F(RenderCommandTest, OptionFileVariants) {
@@ -64,11 +51,13 @@ TEST_F(RenderCommandTest, OptionFileVariants) {
       {[](RenderOptions& o) { o.outputType = 1; }, "+O/povray/scenes/qvb.def +F\n", nullptr},
       {[](RenderOptions& o) { o.outputType = 3; }, "+O/povray/scenes/qvb.dmp +FD\n", nullptr},
       {[](RenderOptions& o) { o.outputType = 4; }, "+O/povray/scenes/qvb.tga +FT\n", nullptr},
-      {[](RenderOptions& o) { o.partialOn = 1, o.startRow = 2, o.startColumn = 3, o.endRow = 4,
-                              o.endColumn = 5; },
+      {[](RenderOptions& o) {
+         o.partialOn = 1, o.startRow = 2, o.startColumn = 3, o.endRow = 4, o.endColumn = 5;
+       },
        "+W320 +H200  +SR2 +SC3 +ER4 +EC5 -C\n", nullptr},
-      {[](RenderOptions& o) { o.antialiasOn = 1, o.antialiasThreshold = 0.3, o.antialiasDepth = 2,
-                              o.jitter = 1; },
+      {[](RenderOptions& o) {
+         o.antialiasOn = 1, o.antialiasThreshold = 0.3, o.antialiasDepth = 2, o.jitter = 1;
+       },
        "+A0.3 +R2 +J1\n", "-A\n"},
       {[](RenderOptions& o) { o.boundingOn = 0, o.switchC = 1, o.switchX = 0, o.switchP = 0; },
        "+C\n-A\n+B20 -MB +MS1000 \n-X\n-P\n", nullptr},
@@ -108,7 +97,8 @@ TEST_F(RenderCommandTest, BatchFileLines) {
   CopyText(PovDir, "C:\\POVRAY");
   CopyText(RendererName, "povray");
   RenderOptionPath = "C:\\POVRAY/qvb.cml";
-  EXPECT_EQ(RenderBatchText(), "@echo off\nC:\ncd /\ncd POVRAY\npovray C:\\POVRAY/qvb.cml\nC:\ncd /\ncd QVB");
+  EXPECT_EQ(RenderBatchText(),
+            "@echo off\nC:\ncd /\ncd POVRAY\npovray C:\\POVRAY/qvb.cml\nC:\ncd /\ncd QVB");
   CopyText(PovDir, "/povray");
   CopyText(WorkFileName, "house");
   BatchReloadsWork = 1;

@@ -17,30 +17,42 @@ namespace {
 const DialogBox Options{66, 22}, Fog{66, 22}, Dirs{76, 24}, Palette{30, 14};
 // Elements by id: a click on the cell after the element's own column.
 Step OptionsField(int id) {
-  static const int cells[][2] = {{0, 0},   {0, 0},   {0, 0},   {0, 0},  {3, 3},   {23, 3},
-                                 {43, 3},  {3, 4},   {23, 4},  {43, 4}, {3, 5},   {14, 7},
+  static const int cells[][2] = {{0, 0},   {0, 0},   {0, 0},   {0, 0},   {3, 3},   {23, 3},
+                                 {43, 3},  {3, 4},   {23, 4},  {43, 4},  {3, 5},   {14, 7},
                                  {44, 7},  {14, 9},  {44, 9},  {14, 13}, {44, 13}, {14, 11},
                                  {44, 11}, {14, 15}, {44, 15}, {14, 17}};
   return Options.Click(cells[id][0], cells[id][1]);
 }
-Step OptionsClose() { return Options.Click(6, 20); }
-Step OptionsCancel() { return Options.Click(51, 20); }
-Step OptionsFog() { return Options.Click(19, 20); }
+Step OptionsClose() {
+  return Options.Click(6, 20);
+}
+Step OptionsCancel() {
+  return Options.Click(51, 20);
+}
+Step OptionsFog() {
+  return Options.Click(19, 20);
+}
 Step FogField(int id) {
-  static const int cells[][2] = {{0, 0},   {0, 0},  {0, 0},  {3, 3},   {25, 3},  {15, 5},  {26, 5},
-                                 {37, 5},  {0, 0},  {3, 7},  {15, 9},  {26, 9},  {37, 9},  {3, 11},
+  static const int cells[][2] = {{0, 0},   {0, 0},   {0, 0},   {3, 3},   {25, 3},  {15, 5}, {26, 5},
+                                 {37, 5},  {0, 0},   {3, 7},   {15, 9},  {26, 9},  {37, 9}, {3, 11},
                                  {34, 11}, {15, 13}, {44, 13}, {15, 15}, {44, 15}, {15, 17}};
   return Fog.Click(cells[id][0], cells[id][1]);
 }
-Step FogClose() { return Fog.Click(20, 20); }
+Step FogClose() {
+  return Fog.Click(20, 20);
+}
 Step DirsField(int id) {
   static const int cells[][2] = {{0, 0},  {0, 0},  {3, 3},  {39, 3}, {15, 6}, {10, 8},
                                  {32, 8}, {57, 8}, {3, 11}, {3, 13}, {3, 15}, {3, 17},
                                  {3, 19}, {3, 4},  {51, 6}, {39, 4}};
   return Dirs.Click(cells[id][0], cells[id][1]);
 }
-Step DirsClose() { return Dirs.Click(26, 22); }
-Step DirsCancel() { return Dirs.Click(42, 22); }
+Step DirsClose() {
+  return Dirs.Click(26, 22);
+}
+Step DirsCancel() {
+  return Dirs.Click(42, 22);
+}
 
 class RenderDialogsTest : public FilesTest {
  protected:
@@ -58,12 +70,11 @@ class RenderDialogsTest : public FilesTest {
 
 TEST_F(RenderDialogsTest, OptionsStoreClampedValues) {
   const RenderOptions& o = RenderSettings;
-  EXPECT_EQ(Run(OptionsDialog,
-                {OptionsField(13), Type("40000\r"), OptionsField(14), Type("-640\r"),
-                 OptionsField(15), Type("99999\r"), OptionsField(19), Type("-2\r"),
-                 OptionsField(20), Type("2.5\r"), OptionsField(21), Type("-0.25\r"),
-                 OptionsField(18), Type("abc\r"), OptionsField(17), Type("12\x1b"),
-                 OptionsField(4), OptionsField(6), OptionsClose()}),
+  EXPECT_EQ(Run(OptionsDialog, {OptionsField(13), Type("40000\r"), OptionsField(14), Type("-640\r"),
+                                OptionsField(15), Type("99999\r"), OptionsField(19), Type("-2\r"),
+                                OptionsField(20), Type("2.5\r"), OptionsField(21), Type("-0.25\r"),
+                                OptionsField(18), Type("abc\r"), OptionsField(17), Type("12\x1b"),
+                                OptionsField(4), OptionsField(6), OptionsClose()}),
             1);
   EXPECT_EQ(o.width, 32768);
   EXPECT_EQ(o.height, 640);
@@ -89,8 +100,8 @@ TEST_F(RenderDialogsTest, CancelKeepsTheChangesAndReportsIt) {
 }
 
 TEST_F(RenderDialogsTest, ChoosersStoreTheirPick) {
-  EXPECT_EQ(Run(OptionsDialog, {OptionsField(11), Palette.Click(9, 4), OptionsField(12), CtrlC(),
-                                OptionsClose()}),
+  EXPECT_EQ(Run(OptionsDialog,
+                {OptionsField(11), Palette.Click(9, 4), OptionsField(12), CtrlC(), OptionsClose()}),
             1);
   EXPECT_EQ(RenderSettings.palette, 1);
   EXPECT_EQ(RenderSettings.displayType, 0) << "a cancelled chooser chooses the first";
@@ -100,11 +111,11 @@ TEST_F(RenderDialogsTest, ChoosersStoreTheirPick) {
 
 TEST_F(RenderDialogsTest, FogAndLimits) {
   const RenderOptions& o = RenderSettings;
-  EXPECT_EQ(Run(OptionsDialog, {OptionsFog(), FogField(18), Type("100\r"), FogField(15),
-                                Type("-3\r"), FogField(6), Type("7\r"), FogField(4),
-                                Type("-250.5\r"), FogField(14), Type("40000\r"), FogField(3),
-                                FogClose(), OptionsClose()}),
-            1);
+  EXPECT_EQ(
+      Run(OptionsDialog, {OptionsFog(), FogField(18), Type("100\r"), FogField(15), Type("-3\r"),
+                          FogField(6), Type("7\r"), FogField(4), Type("-250.5\r"), FogField(14),
+                          Type("40000\r"), FogField(3), FogClose(), OptionsClose()}),
+      1);
   EXPECT_EQ(o.maxSymbols, 300);
   EXPECT_EQ(o.quality, -3);
   EXPECT_EQ(o.fogColor.y, 1.0);

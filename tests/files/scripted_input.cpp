@@ -42,3 +42,36 @@ Step Type(const std::string& text) {
 Step CtrlC() {
   return [] { HeadlessQueueKey(3); };
 }
+
+namespace browser {
+namespace {
+const DialogBox Box{70, 21};
+}
+Step Row(int i) {
+  return Box.Click(3, 7 + i);
+}
+Step NameField() {
+  return Box.Click(25, 3);
+}
+Step DirField() {
+  return Box.Click(14, 5);
+}
+Step Up10() {
+  return Box.Click(27, 7);
+}
+Step Down10() {
+  return Box.Click(27, 16);
+}
+Step Down1() {
+  return Box.Click(27, 14);
+}
+Step Pattern(int mode) {
+  return Box.Click(41, 7 + mode);
+}
+Step Ok() {
+  return Box.Click(23, 19);
+}
+Step Cancel() {
+  return Box.Click(39, 19);
+}
+}  // namespace browser

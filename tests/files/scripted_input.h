@@ -22,3 +22,16 @@ struct DialogBox {
 
 Step Type(const std::string& text);  // "\r" is Enter
 Step CtrlC();
+
+// The elements of the shipped browser.dlg.
+namespace browser {
+Step Row(int i);  // list row 0..9
+Step NameField();
+Step DirField();
+Step Up10();
+Step Down10();
+Step Down1();
+Step Pattern(int mode);  // the pattern box of mode 0..4
+Step Ok();
+Step Cancel();
+}  // namespace browser

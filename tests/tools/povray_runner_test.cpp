@@ -1,40 +1,26 @@
 // The runner that stands in for the 2.x ray tracer: what it hands POV-Ray 3.7 for the option
 // files the program writes, and how it fails without povray.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "default_option_file.h"
 #include "translate.h"
 
 extern char** environ;
 
 namespace {
 
-// The option file of the built-in settings for the scene qvb, byte for byte.
-const char kDefaultOptions[] =
-    "+L/povray/include\n"
-    "+L/povray/scenes\n"
-    "+L/povray/scenes\n"
-    "+Iqvb.pov\n"
-    "+O/povray/scenes/qvb.raw +FR\n"
-    "-V +DGT\n"
-    "+W320 +H200  -C\n"
-    "-A\n"
-    "+B20 +MB1 +MS1000 \n"
-    "+X\n"
-    "+P\n";
-
 TEST(PovrayRunner, DefaultOptionFileBecomesWhat37Accepts) {
-  RunnerPlan p = TranslateOptions(kDefaultOptions, true);
+  RunnerPlan p = TranslateOptions(kDefaultOptionFile, true);
   EXPECT_EQ(p.ini,
             "+L\"/povray/include\"\n"
             "+L\"/povray/scenes\"\n"
@@ -60,8 +46,7 @@ TEST(PovrayRunner, LinesAndSwitchesAsTranslated) {
     const char* absent;
   } cases[] = {
       // Names with blanks, ";" and "$(...)" stay whole: quoted, never split.
-      {"+L/my dir;x\n+Imy $(house).pov\n", true, "+L\"/my dir;x\"\n+I\"my $(house).pov\"\n",
-       "+Lx"},
+      {"+L/my dir;x\n+Imy $(house).pov\n", true, "+L\"/my dir;x\"\n+I\"my $(house).pov\"\n", "+Lx"},
       // An empty library path would stop 3.7 before it reads the scene.
       {"+L\n+L/s\n", true, "+L\"/s\"\n", "+L\"\""},
       {"+O/out/a b.tga +FT\n", true, "+O\"/out/a b.tga\" +FT\n", "+FN"},
@@ -119,12 +104,13 @@ TEST(PovrayRunner, WithoutPovraySaysSoInOneLine) {
   char dir[] = "/tmp/runner-empty-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
   std::string options = std::string(dir) + "/qvb.cml";
-  std::ofstream(options) << kDefaultOptions;
+  std::ofstream(options) << kDefaultOptionFile;
   std::string err;
   int status = RunRunner({options}, {std::string("PATH=") + dir}, &err);
   EXPECT_NE(status, 0);
-  EXPECT_EQ(err, "qvb-povray: povray is not installed (no povray on PATH); install the Debian "
-                 "package povray\n");
+  EXPECT_EQ(err,
+            "qvb-povray: povray is not installed (no povray on PATH); install the Debian "
+            "package povray\n");
   // An option file that cannot be read is a failure of its own.
   status = RunRunner({std::string(dir) + "/none.cml"}, {"PATH=/usr/bin:/bin"}, &err);
   EXPECT_NE(status, 0);

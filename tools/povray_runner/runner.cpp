@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kNoPovray = 127;
 
-void Say(const std::string& text) { fprintf(stderr, "qvb-povray: %s\n", text.c_str()); }
+void Say(const std::string& text) {
+  fprintf(stderr, "qvb-povray: %s\n", text.c_str());
+}
 
 // The povray program on PATH; "" when there is none.
 std::string FindPovray() {

@@ -26,8 +26,7 @@ std::string Quoted(const std::string& path) {
 std::string WithExtension(const std::string& path, const char* ext) {
   size_t slash = path.rfind('/');
   size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return path + ext;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
   return path.substr(0, dot) + ext;
 }
 
@@ -47,8 +46,8 @@ struct Translator {
     if (f == "+FR" || f == "+FD" || f == "+F" || f.empty()) {
       std::string png = WithExtension(path, ".png");
       const char* what = f == "+FR" ? "RAW" : f == "+FD" ? "dump" : "default-format";
-      plan.notes.push_back(std::string("POV-Ray 3.7 cannot write ") + what + " files; the image is " +
-                           png + " (PNG)");
+      plan.notes.push_back(std::string("POV-Ray 3.7 cannot write ") + what +
+                           " files; the image is " + png + " (PNG)");
       Emit("+O" + Quoted(png) + " +FN");
     } else if (f == "+FT") {
       Emit("+O" + Quoted(WithExtension(path, ".tga")) + " +FT");
