@@ -154,8 +154,12 @@ int BrowseFile(int mode) {
     top = 0;
     fill();
   };
+  // An over-long name or directory is refused, never cut into another one.
   auto setName = [&](const std::string& name) {
-    if (!CopyText(BrowserName, name.c_str())) CmdPrintf("\nThe name is too long.");
+    if (name.size() < sizeof BrowserName)
+      CopyText(BrowserName, name.c_str());
+    else
+      CmdPrintf("\nThe name is too long.");
     SetInputText(&d, kBrowserNameField, BrowserName);
   };
   char drive[2] = {BrowserDrive[0], '\0'};
@@ -215,8 +219,12 @@ int BrowseFile(int mode) {
         std::string dir = d.editText;
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         if (dir == "/") dir.clear();
-        CopyText(BrowserDirectory, dir.c_str());
-        refill();
+        if (dir.size() < sizeof BrowserDirectory) {
+          CopyText(BrowserDirectory, dir.c_str());
+          refill();
+        } else {
+          CmdPrintf("\nThe directory name is too long.");
+        }
       }
       SetInputText(&d, kBrowserDirField, BrowserDirectory);
     } else if (r.id >= kBrowserFirstPattern && r.id < kBrowserFirstPattern + kBrowserPatternCount) {
@@ -233,11 +241,11 @@ int BrowseFile(int mode) {
       if (row.empty()) continue;  // a row without an entry
       if (row[0] == '[') {
         std::string dir = EnterDirectory(BrowserDirectory, row);
-        if (!CopyText(BrowserDirectory, dir.c_str())) {
+        if (dir.size() >= sizeof BrowserDirectory) {
           CmdPrintf("\nThe directory name is too long.");
-          CopyText(BrowserDirectory, EnterDirectory(dir, "[..]").c_str());
           continue;
         }
+        CopyText(BrowserDirectory, dir.c_str());
         refill();
         SetInputText(&d, kBrowserDirField, BrowserDirectory);
       } else {

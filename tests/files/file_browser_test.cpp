@@ -122,6 +122,14 @@ TEST_F(FileBrowserTest, ALongNameStaysReachable) {
   WriteFile(work + "/a directory with a long name/in.dxf", "x");
   EXPECT_EQ(Browse(kBrowseDxf, {Row(2), Row(2), Ok()}),
             work + "/a directory with a long name/in.dxf");
+  // A directory whose path would not fit is refused, and the browser stays where it was.
+  const std::string deep = work + "/" + std::string(100, 'd') + "/" + std::string(100, 'e');
+  ASSERT_EQ(system(("mkdir -p " + deep + "/" + std::string(40, 'f')).c_str()), 0);
+  CopyText(BrowserDirectory, deep.c_str());
+  CmdTranscriptClear();
+  EXPECT_EQ(Browse(kBrowseDxf, {Row(2), Cancel()}), "");
+  EXPECT_EQ(std::string(BrowserDirectory), deep);
+  EXPECT_NE(CmdTranscript().find("The directory name is too long."), std::string::npos);
 }
 
 TEST_F(FileBrowserTest, SaveAsNamesEveryChoiceAWorkFile) {
