@@ -142,7 +142,8 @@ int BrowseFile(int mode) {
   }
   const bool saveAs = mode < 0 || mode >= kBrowserPatternCount;
   const bool workNames = saveAs || mode == kBrowseWork;
-  CopyText(BrowserName, saveAs ? WorkFileNameOf(WorkFileName).c_str() : BrowserPatterns[mode]);
+  CopyText(BrowserName,
+           saveAs ? (std::string(WorkFileName) + ".qvb").c_str() : BrowserPatterns[mode]);
 
   // The list shows the files that match the name field; SAVE AS, whose name field holds the
   // name to save under, shows the work files or what a pattern box asks for.
@@ -201,8 +202,12 @@ int BrowseFile(int mode) {
       }
     } else if (r.id == kBrowserDriveField) {
       if (EditInput(&d, kBrowserDriveField)) {
+        // A new drive starts at its root; the drive itself is shown only, since a Linux
+        // path has none.
         BrowserDrive[0] = d.editText[0];
         BrowserDrive[1] = '\0';
+        BrowserDirectory[0] = '\0';
+        SetInputText(&d, kBrowserDirField, BrowserDirectory);
         refill();
       }
       drive[0] = BrowserDrive[0];

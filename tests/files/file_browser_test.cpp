@@ -101,6 +101,15 @@ TEST_F(FileBrowserTest, DirectoryTypedAndTheRootReached) {
             work + "/plan.dxf");
 }
 
+TEST_F(FileBrowserTest, ADriveStartsAtTheRootAndStaysOutOfThePath) {
+  const DialogBox box{70, 21};
+  EXPECT_EQ(Browse(kBrowseAll, {box.Click(10, 3), Type("c:\r"), Cancel()}), "");
+  EXPECT_STREQ(BrowserDrive, "c");
+  EXPECT_STREQ(BrowserDirectory, "");
+  EXPECT_EQ(Browse(kBrowseAll, {DirField(), Type(work + "\r"), Pattern(2), Row(3), Ok()}),
+            work + "/plan.dxf");
+}
+
 TEST_F(FileBrowserTest, PagesTenRowsAtATime) {
   for (int i = 0; i < 22; ++i) {
     char name[16];
@@ -135,6 +144,8 @@ TEST_F(FileBrowserTest, ALongNameStaysReachable) {
 TEST_F(FileBrowserTest, SaveAsNamesEveryChoiceAWorkFile) {
   SaveAsMode = 1;
   EXPECT_EQ(Browse(kBrowseSaveAs, {Ok()}), work + "/untitled.qvb") << "a new file";
+  CopyText(WorkFileName, "twelve_chars");
+  EXPECT_EQ(Browse(kBrowseSaveAs, {Ok()}), work + "/twelve_chars.qvb") << "the name as it is";
   // A pattern box filters the list and keeps the name; a listed DXF file gives its name only.
   EXPECT_EQ(Browse(kBrowseSaveAs, {Pattern(2), Row(3), Ok()}), work + "/plan.qvb");
   EXPECT_EQ(Browse(kBrowseSaveAs, {Row(4), Ok()}), work + "/house.qvb") << "a work file is kept";
