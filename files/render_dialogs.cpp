@@ -1,7 +1,6 @@
 // The render option dialogs.
 #include "files/render_dialogs.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -37,10 +36,9 @@ void Toggle(Dialog* d, int id, int* flag) {
   SetCheck(d, id, *flag);
 }
 
+// strtoll saturates, so a run of digits too long for any setting ends up at a limit.
 long long LeadingInteger(const char* text) {
-  errno = 0;
-  long long v = strtoll(text, nullptr, 10);
-  return v;
+  return strtoll(text, nullptr, 10);
 }
 
 // A numeric field: edited, converted and stored when accepted, then shown from the setting.

@@ -21,6 +21,7 @@ stop_renderers() {
     kill "$p" 2>/dev/null
   done
 }
+trap 'stop_renderers; e2e_cleanup' EXIT
 
 e2e_start
 xdotool mousemove --window "$WIN" 300 200
