@@ -11,6 +11,8 @@
 #include "files/pov_export.h"
 #include "files/raw_export.h"
 #include "files/pov_polyline.h"
+#include "files/render_command.h"
+#include "files/render_dialogs.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
 #include "ui/drawing_aids.h"
@@ -19,10 +21,24 @@
 #include "ui/view_commands.h"
 
 void RegisterCommandHandlers() {
-  // Files. EXIT ends the loop without the save question until the file commands bind theirs.
-  SetCommandHandler(101, Com_ExitWithoutSave);
+  // Files: the file commands with their browser, the scene export, RENDER with its option
+  // file, and the render option dialogs.
+  SetCommandHandler(101, Com_Exit);
+  SetCommandHandler(102, Com_New);
+  SetCommandHandler(103, Com_Open);
   SetCommandHandler(104, Com_Save);
+  SetCommandHandler(105, Com_SaveAs);
+  SetCommandHandler(106, Com_Merge);
+  SetCommandHandler(107, Com_ImportDxf);
   SetCommandHandler(108, Com_ExportPov);
+  SetCommandHandler(120, Com_ImportRaw);
+  SetCommandHandler(150, Com_Clear);
+  SetCommandHandler(511, Com_NotAvailable);
+  SetCommandHandler(801, Com_Render);
+  SetCommandHandler(802, Com_RenderOptions);
+  SetCommandHandler(803, Com_DirOptions);
+  SetCommandHandler(804, Com_FogOptions);
+  SetCommandHandler(820, WriteRenderOptions);
 
   // Creation: the COMPLEX chooser and the solid primitives.
   SetCommandHandler(219, Com_Complex);

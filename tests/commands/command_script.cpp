@@ -75,6 +75,11 @@ std::string CommandScript::Run(std::vector<std::string> lines) {
 }
 
 std::string RunCommandScript(std::vector<std::string> lines) {
+  // The scripts end with EXIT; its save question belongs to the file-command tests.
+  SetCommandHandler(101, [] {
+    PendingCommand = 0;
+    return 1;
+  });
   script = std::move(lines);
   nextLine = 0;
   asked.clear();
