@@ -3,20 +3,43 @@
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
 #include "commands/polyline_creators.h"
+#include "commands/edit_commands.h"
+#include "commands/face_commands.h"
+#include "commands/light_commands.h"
 #include "commands/primitive_commands.h"
+#include "files/dxf_export.h"
 #include "files/file_commands.h"
 #include "files/pov_export.h"
+#include "files/raw_export.h"
+#include "files/pov_polyline.h"
+#include "files/render_command.h"
+#include "files/render_dialogs.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
+#include "ui/drawing_aids.h"
 #include "ui/picture.h"
 #include "ui/selection_prompt.h"
 #include "ui/view_commands.h"
 
 void RegisterCommandHandlers() {
-  // Files. EXIT ends the loop without the save question until the file commands bind theirs.
-  SetCommandHandler(101, Com_ExitWithoutSave);
+  // Files: the file commands with their browser, the scene export, RENDER with its option
+  // file, and the render option dialogs.
+  SetCommandHandler(101, Com_Exit);
+  SetCommandHandler(102, Com_New);
+  SetCommandHandler(103, Com_Open);
   SetCommandHandler(104, Com_Save);
+  SetCommandHandler(105, Com_SaveAs);
+  SetCommandHandler(106, Com_Merge);
+  SetCommandHandler(107, Com_ImportDxf);
   SetCommandHandler(108, Com_ExportPov);
+  SetCommandHandler(120, Com_ImportRaw);
+  SetCommandHandler(150, Com_Clear);
+  SetCommandHandler(511, Com_NotAvailable);
+  SetCommandHandler(801, Com_Render);
+  SetCommandHandler(802, Com_RenderOptions);
+  SetCommandHandler(803, Com_DirOptions);
+  SetCommandHandler(804, Com_FogOptions);
+  SetCommandHandler(820, WriteRenderOptions);
 
   // Creation: polylines, arcs, circles, meshes and the box family.
   SetCommandHandler(201, Com_Polyline);
@@ -38,6 +61,17 @@ void RegisterCommandHandlers() {
   SetCommandHandler(226, Com_HeightField);
   SetCommandHandler(227, Com_Plane);
 
+  // Faces, triangles and lights: their commands, their kinds in the scene walks and the
+  // scene export, and the scene file's triangle unions (also of polyline objects).
+  RegisterFaceObjects();
+  RegisterLightObjects();
+  InstallPovPolylineWriters();
+  SetCommandHandler(205, Com_Triangle);
+  SetCommandHandler(206, Com_Face);
+  SetCommandHandler(228, Com_SpotLight);
+  SetCommandHandler(229, Com_PointLight);
+  SetCommandHandler(230, Com_AreaLight);
+
   // Viewport layout and the picture blocks.
   SetCommandHandler(420, Com_Viewport);
   SetCommandHandler(512, Com_Shape);
@@ -50,6 +84,20 @@ void RegisterCommandHandlers() {
     return Com_About();
   });
 
+  // Drawing aids and the camera: AREA, ELEVATION, VPOINT (run inside any prompt), the
+  // variables and camera dialogs, CAMERA by two points.
+  SetCommandHandler(602, Com_Area);
+  SetCommandHandler(603, Com_Elevation);
+  SetCommandHandler(604, Com_VPoint);
+  SetCommandHandler(502, Com_Variables);
+  SetCommandHandler(510, Com_CameraDialog);
+  SetCommandHandler(231, Com_Camera);
+
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();
+
+  // Editing the selection (301, 303-311, 317) and the exchange exports RAW and DXF.
+  RegisterEditCommands();
+  SetCommandHandler(121, Com_ExportRaw);
+  SetCommandHandler(122, Com_ExportDxf);
 }

@@ -85,11 +85,6 @@ void SetCommandHandler(int number, CommandHandler handler) {
 
 int IsTransparentCommand(int number) { return TransparentNumber(number) ? 1 : 0; }
 
-int Com_ExitWithoutSave() {
-  PendingCommand = 0;
-  return 1;
-}
-
 int RunCommand(int number) {
   int result = 1;
   CommandHandler h = HandlerOf(number);

@@ -70,7 +70,5 @@ extern int LayerColorChanged;
 // dialog and the commands that change views read it too).
 extern int AutoRedraw;
 
-// The EXIT of the program until the file commands bind theirs: ends the loop, saves nothing.
-int Com_ExitWithoutSave();
 // Counts GetInput calls, so the loop can tell a handler that asked nothing.
 extern unsigned long PromptsAsked;

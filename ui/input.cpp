@@ -8,7 +8,7 @@
 #include "ui/console.h"
 #include "ui/crosshair.h"
 #include "ui/menu_bar.h"
-#include "ui/navigation.h"
+#include "ui/mouse_navigation.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 #include "ui/side_menu.h"

@@ -31,14 +31,6 @@ LayoutArea ViewportArea() {
   return {0, LineHeight, ScreenInfo.sidePanelX - 1, InputLineY - 1};
 }
 
-// Number of slots a layout shows.
-int SlotsShown(int layout) {
-  if (layout >= 6) return 4;
-  if (layout >= 4) return 3;
-  if (layout >= 2) return 2;
-  return 1;
-}
-
 bool ValidSlot(int slot) {
   return slot >= 1 && slot <= 4;
 }
@@ -93,6 +85,20 @@ int SetViewAndRedraw(int type) {
 }  // namespace
 
 // ---- layout and redraw -----------------------------------------------------------------
+
+int SlotsShown(int layout) {
+  if (layout >= 6) return 4;
+  if (layout >= 4) return 3;
+  if (layout >= 2) return 2;
+  return 1;
+}
+
+void DrawViewportOutline(Viewport* v, int colour) {
+  X11_SetWriteMode(kWriteCopy);
+  X11_SetColor(colour);
+  X11_Rectangle(2, GetRectLeft(v) - 1, GetRectTop(v) - 1, GetRectRight(v) + 1,
+                GetRectBottom(v) + 1);
+}
 
 void SetViewportLayout(int layout) {
   const LayoutArea a = ViewportArea();
@@ -182,10 +188,8 @@ void RedrawAll() {
   for (int slot = SlotsShown(ViewportLayout); slot >= 1; --slot) {
     WorkView = ViewportSlots[slot - 1];
     RedrawViewport();
-    X11_SetWriteMode(kWriteCopy);
-    X11_SetColor(slot == CurrentViewport ? ColourScheme.view_boarder : ColourScheme.view_fgcolor);
-    X11_Rectangle(2, GetRectLeft(&WorkView) - 1, GetRectTop(&WorkView) - 1,
-                  GetRectRight(&WorkView) + 1, GetRectBottom(&WorkView) + 1);
+    DrawViewportOutline(
+        &WorkView, slot == CurrentViewport ? ColourScheme.view_boarder : ColourScheme.view_fgcolor);
   }
   if (ValidSlot(CurrentViewport)) WorkView = ViewportSlots[CurrentViewport - 1];
 }

@@ -25,6 +25,11 @@ extern int KeepCurrentSlot;  // set only while RestoreLayout runs
 extern int LoadingWorkFile;
 
 // ---- layout and redraw ----
+struct Viewport;
+// Number of slots a layout shows (slots 1..n).
+int SlotsShown(int layout);
+// The frame around a viewport, one pixel outside its rectangle, in copy mode.
+void DrawViewportOutline(Viewport* v, int colour);
 void SetViewportLayout(int layout);
 void RedrawViewport();
 void RedrawAll();

@@ -1,21 +1,139 @@
 #include "command_script.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "base/text.h"
+#include "model/hooks.h"
+#include "model/layer.h"
+#include "model/selection.h"
+#include "platform/headless/headless.h"
 #include "platform/x11.h"
+#include "ui/command_loop.h"
+#include "ui/command_table.h"
+#include "ui/config.h"
+#include "ui/console.h"
+#include "ui/prompt.h"
+#include "ui/screen.h"
 
-std::vector<Question> Asked;
-std::vector<std::string> Script;
-size_t NextLine = 0;
+namespace {
+
+std::vector<AskedQuestion> asked;
+std::vector<std::string> script;
+size_t nextLine = 0;
 
 void FeedNext() {
-  Asked.push_back({PromptText, RubberBandShape, BasePoint});
-  if (NextLine < Script.size()) {
-    const std::string& line = Script[NextLine++];
-    int x, y;
-    if (sscanf(line.c_str(), "click %d %d", &x, &y) == 2)
-      HeadlessQueueClick(x, y, kButtonLeft);
-    else
-      HeadlessQueueText((line + "\r").c_str());
-  }
+  asked.push_back({PromptText, RubberBandShape, BasePoint});
+  if (nextLine >= script.size()) return;
+  const std::string& line = script[nextLine++];
+  int x, y, key;
+  if (sscanf(line.c_str(), "click %d %d", &x, &y) == 2)
+    HeadlessQueueClick(x, y, kButtonLeft);
+  else if (sscanf(line.c_str(), "cell %d %d", &x, &y) == 2)
+    HeadlessQueueClick(x * ScreenInfo.charWidth + ScreenInfo.charWidth / 2,
+                       y * LineHeight + LineHeight / 2, kButtonLeft);
+  else if (sscanf(line.c_str(), "key %d", &key) == 1)
+    HeadlessQueueKey(key);
+  else if (line == "^C")
+    HeadlessQueueText("\x03");
+  else
+    HeadlessQueueText((line + "\r").c_str());
+}
+
+LineRecorder* recorder = nullptr;
+ModelHooks savedHooks;
+Vector3 penAt;
+
+}  // namespace
+
+CommandScript::CommandScript() : asked(::asked) {}
+
+void CommandScript::SetUp() {
+  HeadlessReset();
+  SetDefaults();
+  CopyText(SupportDir, QVB_SOURCE_DIR "/support");
+  ResetCommandTable();
+  InitGraphics();
+  InitScreenAndMenus();
+  memset(CommandHandlers, 0, sizeof CommandHandlers);
+  RegisterCommandHandlers();
+  PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
+  FreeAllLayers();
+  NewLayerAtHead();
+  RedrawAllOnAdd = 0;
+  DeselectAfter = 1;
+}
+
+void CommandScript::TearDown() {
+  HeadlessSetIdleHook(nullptr);
+  FreeAllLayers();
+}
+
+std::string CommandScript::Run(std::vector<std::string> lines) {
+  return RunCommandScript(std::move(lines));
+}
+
+std::string RunCommandScript(std::vector<std::string> lines) {
+  // The scripts end with EXIT; its save question belongs to the file-command tests.
+  SetCommandHandler(101, [] {
+    PendingCommand = 0;
+    return 1;
+  });
+  script = std::move(lines);
+  nextLine = 0;
+  asked.clear();
+  CmdTranscriptClear();
+  HeadlessSetIdleHook(FeedNext);
+  CommandLoop();
+  HeadlessSetIdleHook(nullptr);
+  return CmdTranscript();
+}
+
+std::vector<std::string> CommandScript::Prompts() const {
+  std::vector<std::string> all;
+  for (const AskedQuestion& q : asked)
+    if (all.empty() || all.back() != q.prompt) all.push_back(q.prompt);
+  return all;
+}
+
+const std::vector<AskedQuestion>& CommandScript::Asked() const {
+  return asked;
+}
+
+int CommandScript::Call(std::vector<std::string> lines, int (*fn)(void*), void* arg,
+                        std::string* text, int running) {
+  script = std::move(lines);
+  nextLine = 0;
+  asked.clear();
+  CmdTranscriptClear();
+  PendingCommand = 0;
+  RunningCommand = LastCommand = running;
+  HeadlessSetIdleHook(FeedNext);
+  int r = fn(arg);
+  HeadlessSetIdleHook(nullptr);
+  RunningCommand = 0;
+  *text = CmdTranscript();
+  return r;
+}
+
+bool Same(const Vector3& a, const Vector3& b, double tolerance) {
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+         std::fabs(a.z - b.z) <= tolerance;
+}
+
+LineRecorder::LineRecorder() {
+  savedHooks = Hooks;
+  recorder = this;
+  Hooks.moveTo3D = [](const Vector3* p) { penAt = *p; };
+  Hooks.lineTo3D = [](const Vector3* p) {
+    recorder->lines.push_back({penAt, *p});
+    penAt = *p;
+    return static_cast<int>(recorder->lines.size()) - 1 == recorder->hitAfter ? 1 : 0;
+  };
+}
+
+LineRecorder::~LineRecorder() {
+  Hooks = savedHooks;
+  recorder = nullptr;
 }

@@ -1,76 +1,53 @@
-// Runs the program's real command loop on the headless platform with a script of answers:
-// each line is typed (with Enter) or clicked ("click x y") when the program next waits for a
-// key, and the question it was asking then is recorded.
+// Runs the real command loop on the headless platform with a script of answers: each line
+// answers the next question when the program waits for a key: typed text and Enter, "click X Y"
+// for a pixel, "cell C R" for a character cell, "key N" for one key word, "^C" for Ctrl-C.
+// The questions asked on the way are recorded.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "model/layer.h"
-#include "model/selection.h"
-#include "platform/headless/headless.h"
-#include "ui/command_loop.h"
-#include "ui/command_table.h"
-#include "ui/config.h"
-#include "ui/console.h"
-#include "ui/prompt.h"
-#include "ui/screen.h"
+#include "model/vector3.h"
 
-// What the program was asking when it waited for the next key.
-struct Question {
+struct AskedQuestion {
   std::string prompt;
   int band;
   Vector3 base;
 };
-extern std::vector<Question> Asked;
-extern std::vector<std::string> Script;
-extern size_t NextLine;
+using Question = AskedQuestion;
 
-// Fed whenever the program has taken every queued key: records the open question and queues
-// the next line of the script.
-void FeedNext();
+bool Same(const Vector3& a, const Vector3& b, double tolerance = 1e-9);
+
+// Records every line the model draws (through the viewport hooks) while it lives.
+struct LineRecorder {
+  LineRecorder();
+  ~LineRecorder();
+  struct Segment {
+    Vector3 from, to;
+  };
+  std::vector<Segment> lines;
+  int hitAfter = -1;  // LineTo3D reports a hit on this line (0-based); -1 never
+};
+
+// The loop run on its own (the handler table must be registered): returns the transcript.
+std::string RunCommandScript(std::vector<std::string> lines);
 
 class CommandScript : public ::testing::Test {
  protected:
-  void SetUp() override {
-    HeadlessReset();
-    SetDefaults();
-    CopyText(SupportDir, QVB_SOURCE_DIR "/support");
-    ResetCommandTable();
-    InitGraphics();
-    InitScreenAndMenus();
-    memset(CommandHandlers, 0, sizeof CommandHandlers);
-    RegisterCommandHandlers();
-    PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
-    FreeAllLayers();
-    NewLayerAtHead();
-    RedrawAllOnAdd = 0;
-    AutoSegments = 1;
-    SegmentValue = 12;
-  }
-  void TearDown() override {
-    HeadlessSetIdleHook(nullptr);
-    FreeAllLayers();
-  }
-
-  // Runs the lines (each answered at the next question) and returns the transcript.
-  std::string Run(std::vector<std::string> lines) {
-    Script = std::move(lines);
-    NextLine = 0;
-    Asked.clear();
-    CmdTranscriptClear();
-    HeadlessSetIdleHook(FeedNext);
-    CommandLoop();
-    HeadlessSetIdleHook(nullptr);
-    return CmdTranscript();
-  }
+  void SetUp() override;
+  void TearDown() override;
+  // Runs the lines and returns the console transcript.
+  std::string Run(std::vector<std::string> lines);
+  // The same around one call that asks its own questions (an editor, a dialog): the call
+  // runs as if command `running` did. Returns the call's result; the transcript is in *text.
+  int Call(std::vector<std::string> lines, int (*fn)(void*), void* arg, std::string* text,
+           int running = 302);
+  // The prompts asked, in order.
+  std::vector<std::string> Prompts() const;
+  const std::vector<AskedQuestion>& Asked() const;
+  // The questions of the last run, as recorded.
+  std::vector<AskedQuestion>& asked;
+  CommandScript();
 };
-
-inline bool Same(const Vector3& a, const Vector3& b) {
-  return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
-}

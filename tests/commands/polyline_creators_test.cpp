@@ -16,6 +16,8 @@
 
 #include "command_script.h"
 #include "files/work_file.h"
+#include "ui/config.h"
+#include "ui/prompt.h"
 #include "model/layer.h"
 #include "model/records.h"
 #include "platform/headless/headless.h"
@@ -26,6 +28,11 @@ namespace {
 
 class PolylineCreators : public CommandScript {
  protected:
+  void SetUp() override {
+    CommandScript::SetUp();
+    AutoSegments = 1;
+    SegmentValue = 12;
+  }
   // The polyline objects made, oldest first.
   static std::vector<PolyObject*> Made() {
     std::vector<PolyObject*> all;
@@ -225,7 +232,7 @@ TEST_F(PolylineCreators, PolylineTranscriptCloseAndEnd) {
   EXPECT_EQ(made[1]->flags, 0);
   EXPECT_EQ(made[1]->nPoints, 2);
   // The band of each "to:" runs from the last point.
-  for (const Question& q : Asked)
+  for (const Question& q : asked)
     if (q.prompt == "\nPOLYLINE> <Undo,Close> to: ") {
       EXPECT_EQ(q.band, kBandLine);
       EXPECT_TRUE(Same(q.base, Vector3(1, 1, 0)));
@@ -252,8 +259,8 @@ TEST_F(PolylineCreators, PolylineUndo) {
   ASSERT_EQ(Made().size(), 1u);
   ASSERT_EQ(Made()[0]->nPoints, 2);
   EXPECT_TRUE(Same(Made()[0]->points[1], Vector3(6, 5, 0)));
-  ASSERT_GE(Asked.size(), 2u);
-  const Question& after = Asked[Asked.size() - 2];  // the question after the undo
+  ASSERT_GE(asked.size(), 2u);
+  const Question& after = asked[asked.size() - 2];  // the question after the undo
   EXPECT_EQ(after.prompt, "\nPOLYLINE> <Undo> to: ");
   EXPECT_TRUE(Same(after.base, Vector3(6, 5, 0)));
 
@@ -339,7 +346,7 @@ TEST_F(PolylineCreators, RubberBandsFromTheirBases) {
   };
   for (const Want& w : wants) {
     bool seen = false;
-    for (const Question& q : Asked)
+    for (const Question& q : asked)
       if (q.prompt == w.prompt) {
         seen = true;
         EXPECT_EQ(q.band, w.band) << w.prompt;
@@ -349,9 +356,9 @@ TEST_F(PolylineCreators, RubberBandsFromTheirBases) {
   }
   Fresh();
   Run({"CIRCLE", "2,2,0", "1", ""});
-  ASSERT_GE(Asked.size(), 3u);
-  EXPECT_EQ(Asked[2].band, kBandCircle);
-  EXPECT_TRUE(Same(Asked[2].base, Vector3(2, 2, 0)));
+  ASSERT_GE(asked.size(), 3u);
+  EXPECT_EQ(asked[2].band, kBandCircle);
+  EXPECT_TRUE(Same(asked[2].base, Vector3(2, 2, 0)));
 }
 
 // A drawing with one object of every shape these commands make saves, loads and saves again

@@ -31,6 +31,12 @@ namespace {
 
 class PrimitiveCommands : public CommandScript {
  protected:
+  void SetUp() override {
+    CommandScript::SetUp();
+    AutoSegments = 1;
+    SegmentValue = 12;
+  }
+
   std::vector<PrimitiveRecord> Made() {
     std::vector<PrimitiveRecord> all;
     for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)
@@ -166,23 +172,23 @@ TEST_F(PrimitiveCommands, EachCommandStoresWhatItsAnswersSay) {
 // the picked inner-radius point, or from the tube's centre line when the radius was typed.
 TEST_F(PrimitiveCommands, RubberBandsAndTheirBases) {
   Run({"TORUS", "1,1,0", "4,1,0", "4,2,0"});
-  ASSERT_GE(Asked.size(), 4u);
-  EXPECT_EQ(Asked[2].prompt, "\nTORUS> Inner Radius: ");
-  EXPECT_EQ(Asked[2].band, kBandCircle);
-  EXPECT_TRUE(Same(Asked[2].base, Vector3(1, 1, 0)));
-  EXPECT_EQ(Asked[3].band, kBandCircle);
-  EXPECT_TRUE(Same(Asked[3].base, Vector3(4, 1, 0)));
+  ASSERT_GE(Asked().size(), 4u);
+  EXPECT_EQ(Asked()[2].prompt, "\nTORUS> Inner Radius: ");
+  EXPECT_EQ(Asked()[2].band, kBandCircle);
+  EXPECT_TRUE(Same(Asked()[2].base, Vector3(1, 1, 0)));
+  EXPECT_EQ(Asked()[3].band, kBandCircle);
+  EXPECT_TRUE(Same(Asked()[3].base, Vector3(4, 1, 0)));
   EXPECT_DOUBLE_EQ(Made().at(0).r2, 1);
 
   FreeAllLayers();
   NewLayerAtHead();
   Run({"TORUS", "1,1,0", "2", "3,1.5,0"});
-  EXPECT_TRUE(Same(Asked[3].base, Vector3(3, 1, 0)));  // centre + 2 along the screen's right
+  EXPECT_TRUE(Same(Asked()[3].base, Vector3(3, 1, 0)));  // centre + 2 along the screen's right
   EXPECT_DOUBLE_EQ(Made().at(0).r2, 0.5);
 
   Run({"CONE", "0,0,0", "2"});
-  EXPECT_EQ(Asked[2].prompt, "\nCONE> Length of Cone: ");
-  EXPECT_EQ(Asked[2].band, kBandLine);
+  EXPECT_EQ(Asked()[2].prompt, "\nCONE> Length of Cone: ");
+  EXPECT_EQ(Asked()[2].band, kBandLine);
 }
 
 TEST_F(PrimitiveCommands, SegmentCountsWhenAsked) {

@@ -103,7 +103,18 @@ PrimitiveRecord Sphere(double radius, Vector3 at) {
   return r;
 }
 
-std::string CaptureExport(void (*fn)()) {
+int FixtureTriangleOutput(ObjectNode* n) {
+  const TriangleRecord& r = *static_cast<TriangleRecord*>(n->data);
+  Vector3 t[3] = {r.c0, r.c1, r.c2};
+  return OutputTriangle(t, 7);
+}
+int FixtureFaceOutput(ObjectNode* n) {
+  const FaceRecord& r = *static_cast<FaceRecord*>(n->data);
+  Vector3 q[4] = {r.c0, r.c1, r.c2, r.c3};
+  return OutputQuad(q, 15);
+}
+
+std::string CaptureExport(const std::function<void()>& fn) {
   FILE* f = tmpfile();
   ExportFile = f;
   fn();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "model/layer.h"
@@ -27,5 +28,9 @@ std::string ListDir(const std::string& dir);
 // Adds a primitive to CurrentLayer and returns its node.
 ObjectNode* AddPrimitiveNode(const PrimitiveRecord& r);
 PrimitiveRecord Sphere(double radius, Vector3 at = Vector3());
+// Stand-ins for the triangle and face kinds, for tests of outputs that run where those
+// modules are not linked in: the corners go straight to the shared sinks.
+int FixtureTriangleOutput(ObjectNode* n);
+int FixtureFaceOutput(ObjectNode* n);
 // Runs fn with ExportFile on a temporary file and returns what it wrote.
-std::string CaptureExport(void (*fn)());
+std::string CaptureExport(const std::function<void()>& fn);

@@ -3,6 +3,7 @@
 // pixels where the program's camera view draws those points (within one pixel).
 //
 // Render size: height = 2 x halfHeight of the viewport, width / height = the screen's aspect.
+// The cameras are set directly and, a second time, typed into the camera dialog.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+#include "dialog_script.h"
 #include "files/pov_camera.h"
 #include "model/hooks.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "render_support.h"
+#include "ui/config.h"
+#include "ui/drawing_aids.h"
 #include "ui/screen.h"
 #include "ui/viewport.h"
 
@@ -75,23 +80,22 @@ void PrintTo(const CameraCase& c, std::ostream* os) {
 
 class CameraAgreementTest : public ::testing::TestWithParam<CameraCase> {};
 
-TEST_P(CameraAgreementTest, SpheresLandOnTheProgramsPixels) {
-  if (!OnPath("povray") || !OnPath("convert")) GTEST_SKIP() << "povray or convert not installed";
-  const CameraCase& c = GetParam();
-
+// A 640 x 480 headless screen and a camera viewport of 560 x 420 (halfHeight 210).
+void OpenCameraViewport() {
   HeadlessReset();
   X11_SetVideoMode(18);
   SetScreenMetrics(640, 480, 256, 8, 96);
   WorkView = Viewport();
-  SetViewportRect(&WorkView, 0, 0, 560, 420);  // halfHeight 210: render 560 x 420
+  SetViewportRect(&WorkView, 0, 0, 560, 420);
+  for (Viewport& v : ViewportSlots) v = WorkView;
+}
+
+// Renders spheres around the case's look-at point through the exported camera of WorkView
+// and finds each on the pixel where the camera view draws its centre.
+void ExpectRenderAgreesWithView(const CameraCase& c) {
   const int height = 2 * WorkView.halfHeight;
   const int width = height * ScreenInfo.maxX / ScreenInfo.maxY;
   ASSERT_EQ(width, 560);
-  AspectRatio = c.aspect;
-  WorkView.up = c.up;
-  SetCamera(&WorkView, &c.location, &c.lookAt);
-  SetCameraAngle(&WorkView, c.fov);
-  SetViewType(&WorkView, kViewCamera);
 
   // Points spread around the target, kept where the program draws them well inside.
   std::vector<Vector3> points;
@@ -154,6 +158,54 @@ TEST_P(CameraAgreementTest, SpheresLandOnTheProgramsPixels) {
   for (const char* name : {"scene.pov", "scene.png", "scene.ppm", "render.log"})
     unlink((dir + "/" + name).c_str());
   rmdir(dir.c_str());
+}
+
+TEST_P(CameraAgreementTest, SpheresLandOnTheProgramsPixels) {
+  if (!OnPath("povray") || !OnPath("convert")) GTEST_SKIP() << "povray or convert not installed";
+  const CameraCase& c = GetParam();
+  OpenCameraViewport();
+  AspectRatio = c.aspect;
+  WorkView.up = c.up;
+  SetCamera(&WorkView, &c.location, &c.lookAt);
+  SetCameraAngle(&WorkView, c.fov);
+  SetViewType(&WorkView, kViewCamera);
+  ExpectRenderAgreesWithView(c);
+}
+
+// The cases' numbers are short enough for the dialog's fields (8 characters).
+std::string Exact(double v) {
+  char text[40];
+  snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
+// The same cameras typed into the camera dialog, element by element, and stored with OK.
+TEST_P(CameraAgreementTest, CamerasSetInTheDialogRenderAsTheyShow) {
+  if (!OnPath("povray") || !OnPath("convert")) GTEST_SKIP() << "povray or convert not installed";
+  const CameraCase& c = GetParam();
+  OpenCameraViewport();
+  CopyText(SupportDir, QVB_SOURCE_DIR "/support");
+  AspectRatio = 1.3333333;
+  const Vector3* points[3] = {&c.location, &c.lookAt, &c.up};
+  std::vector<DialogAction> actions;
+  for (int i = 0; i < 3; ++i) {
+    actions.push_back({2 + 3 * i, Exact(points[i]->x)});
+    actions.push_back({3 + 3 * i, Exact(points[i]->y)});
+    actions.push_back({4 + 3 * i, Exact(points[i]->z)});
+  }
+  actions.push_back({12, Exact(c.fov)});
+  // The aspect field holds 8 characters: 1.3333333 is typed as 0, which stands for 1.333333.
+  const bool usual = c.aspect == 1.3333333;
+  actions.push_back({13, usual ? "0" : Exact(c.aspect)});
+  actions.push_back({1, ""});
+  ScriptDialog("camera.dlg", actions, nullptr);
+  const int stored = CameraDialog();
+  StopDialogScript();
+  ASSERT_EQ(stored, 1);
+  ASSERT_EQ(AspectRatio, usual ? 1.333333 : c.aspect);
+  ASSERT_EQ(WorkView.fov, c.fov);
+  SetViewType(&WorkView, kViewCamera);
+  ExpectRenderAgreesWithView(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -78,7 +78,8 @@ TEST_F(CommandLoopTest, CtrlCCancelsACommandAndIsSwallowedAtTheCommandPrompt) {
 
 TEST_F(CommandLoopTest, UnknownNamesAndAbsentHandlers) {
   const int beeps = HeadlessBeeps();
-  // RENDER has a name but no handler yet: nothing happens, the Command prompt comes back.
+  // RENDER with its handler unbound: nothing happens, the Command prompt comes back.
+  SetCommandHandler(801, nullptr);
   std::string t = RunScript("NOSUCH\rRENDER\rEXIT\r");
   EXPECT_EQ(Count(t, "\nUnknown Command"), 1) << t;
   EXPECT_EQ(HeadlessBeeps(), beeps + 1);

@@ -110,6 +110,11 @@ void StartSession() {
   SetCommandHandler(211, TestSpring);
   SetCommandHandler(221, TestTorus);
   SetCommandHandler(150, TestForgetful);
+  // The scripts end with EXIT; its save question belongs to the file-command tests.
+  SetCommandHandler(101, [] {
+    PendingCommand = 0;
+    return 1;
+  });
   PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
   PendingSnap = PointFilter = 0;
   InputLength = 0;

@@ -110,9 +110,13 @@ class StartupRun : public ::testing::Test {
     RunProgram(arg ? 2 : 1, argv);
   }
   // At the first idle wait: what the command loop starts with, on standard error.
+  // The close runs EXIT, whose save question is answered No.
   static void ReportAndClose() {
     static int reported = 0;
-    if (reported++) return;
+    if (reported++) {
+      if (reported == 2) HeadlessQueueText("N\r");
+      return;
+    }
     fprintf(stderr, "[layers %d first <%s> colour %d] [names <%s> <%s> <%s>] [window %dx%d]\n",
             LayerCount(), FirstLayer ? FirstLayer->name : "", FirstLayer ? FirstLayer->colour : -1,
             WorkFileName, SceneName, ImageName, HeadlessWidth(), HeadlessHeight());
@@ -182,6 +186,8 @@ void NewStep() {
   } else if (step == 1) {
     fprintf(stderr, "[after NEW: layers %d names <%s> <%s>]\n", LayerCount(), WorkFileName,
             SceneName);
+  } else if (step == 2) {
+    HeadlessQueueText("N\r");  // the close runs EXIT: do not save
   }
   ++step;
 }

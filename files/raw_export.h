@@ -1,0 +1,8 @@
+// EXPORT RAW: every shown layer as its name line followed by one line of nine coordinates per
+// triangle, every object in its own coordinates. Hidden layers are left out entirely.
+#pragma once
+
+// Command 121: WORK_DIR/WORK_FILENAME.raw. 1 written, 2 failed (the message says which).
+int Com_ExportRaw();
+// The whole file to ExportFile; 0 when the user broke off.
+int WriteRawBody();

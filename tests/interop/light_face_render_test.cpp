@@ -1,0 +1,185 @@
+// Faces, triangles and lights in rendered scenes: every kind parses, a face and a triangle
+// show where the program's camera view draws them, and a spot light aimed by SPOTLIGHT at a
+// sphere lights the side it faces.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "commands/face_commands.h"
+#include "commands/light_commands.h"
+#include "files/pov_export.h"
+#include "files/render_settings.h"
+#include "files/texture.h"
+#include "files_fixture.h"
+#include "model/primitive.h"
+#include "platform/headless/headless.h"
+#include "render_support.h"
+#include "ui/command_loop.h"
+#include "ui/config.h"
+#include "ui/console.h"
+#include "ui/screen.h"
+#include "ui/viewport.h"
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+class LightFaceRender : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    RegisterCommandHandlers();  // binds the object kinds into the walks and the export
+    saved = WorkView;
+    SetRenderDefaults();
+    OptimizePovOut = 0;
+    RenderSettings.backgroundOn = 1;
+    RenderSettings.backgroundColor = Vector3(0, 0, 1);
+    CameraView();
+    TextureRecord matte;
+    strcpy(matte.name, "matte");
+    matte.pigment.colour1 = {1, 1, 1, 0};
+    ASSERT_EQ(StoreWorkTexture(&matte), 1);
+  }
+  void TearDown() override {
+    WorkView = saved;
+    FilesTest::TearDown();
+  }
+
+  // The default camera seen in a 160 x 120 camera view, as the render sees it.
+  void CameraView() {
+    WorkView = saved;
+    SetViewportRect(&WorkView, 0, 0, kWidth, kHeight);
+    const Vector3 camera = WorkView.camera, target = WorkView.target;
+    SetCamera(&WorkView, &camera, &target);
+    SetCameraAngle(&WorkView, WorkView.fov);
+    SetViewType(&WorkView, kViewCamera);
+  }
+
+  // Exports and renders the scene as name; false (with the ray tracer's words) when the
+  // render failed or reported a parse error.
+  bool Render(const std::string& name, Image* img, std::string* log) {
+    const std::string path = scenes + "/" + name + ".pov";
+    if (WritePovScene(path.c_str()) != 1) return false;
+    const int rc = RunIn(
+        scenes,
+        {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(kWidth),
+         "+H" + std::to_string(kHeight), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
+        name + ".log");
+    *log = ReadFile(scenes + "/" + name + ".log") + "\n" + ReadFile(path);
+    return rc == 0 && log->find("Parse Error") == std::string::npos &&
+           ReadPpm(scenes + "/" + name + ".ppm", img);
+  }
+
+  Viewport saved;
+};
+
+int Brightness(const Image& img, int x, int y) {
+  int sum = 0;
+  for (int j = y - 1; j <= y + 1; ++j)
+    for (int i = x - 1; i <= x + 1; ++i) {
+      const unsigned char* p = img.At(i, j);
+      sum += p[0] + p[1] + p[2];
+    }
+  return sum / 9;
+}
+
+bool Background(const Image& img, int x, int y) {
+  const unsigned char* p = img.At(x, y);
+  return p[0] < 8 && p[1] < 8 && p[2] > 247;
+}
+
+}  // namespace
+
+// Every light kind, flat and smooth triangles, a face and a polyline object in one scene: it
+// parses and renders, and the face and the triangle show where the camera view draws them,
+// with the background between them.
+TEST_F(LightFaceRender, FacesTrianglesAndEveryLight) {
+  if (!OnPath("povray")) GTEST_SKIP() << "povray is not installed";
+  const Vector3 face[4] = {{-3, -1, 0}, {-1, -1, 0}, {-1, 1, 0}, {-3, 1, 0}};
+  strcpy(NewFaceObject(face)->texture, "matte");
+  const Vector3 tri[3] = {{1, -1, 0}, {3, -1, 0}, {2, 1, 0}};
+  strcpy(NewTriangleObject(tri)->texture, "matte");
+  const Vector3 smooth[3] = {{1, -1, 0}, {2, 1, 0}, {1, 1, 0.5}};
+  NewTriangleObject(smooth)->flags = OBJ_SMOOTH | OBJ_NO_SHADOW;
+  LightRecord point;
+  point.position = Vector3(0, 3, -8);
+  AddLightObject(&point);
+  LightRecord area;
+  area.flags = LIGHT_AREA | LIGHT_JITTER;
+  area.position = Vector3(5, 5, -5);
+  area.width = area.height = 1;
+  area.samples1 = 0;  // written as one sample: the ray tracer refuses none
+  AddLightObject(&area);
+  LightRecord spot;
+  spot.flags = LIGHT_SPOT | LIGHT_AREA;
+  spot.position = Vector3(-5, 5, -5);
+  spot.width = 0.5;
+  spot.height = 2;
+  spot.radius = 170;
+  spot.falloff = 180;
+  AddLightObject(&spot);
+  Vector3 box[2] = {{-1, -3, -1}, {1, -2, 1}};
+  PolyObject cube;
+  cube.points = box;
+  cube.nPoints = 2;
+  cube.kind = POLY_PCUBE;
+  NewObjectNode(ClonePolyObject(cube), KIND_POLYLINE);
+
+  Image img;
+  std::string log;
+  ASSERT_TRUE(Render("kinds", &img, &log)) << log;
+  struct Probe {
+    Vector3 at;
+    bool object;
+  } probes[] = {{{-2, 0, 0}, true}, {{2, -0.4, 0}, true}, {{0, 0.5, 0}, false}};
+  for (const Probe& p : probes) {
+    int x = -1, y = -1;
+    ASSERT_TRUE(DrawnPixel(p.at, &x, &y));
+    ASSERT_TRUE(x > 2 && y > 2 && x < kWidth - 3 && y < kHeight - 3);
+    int background = 0;
+    for (int j = y - 2; j <= y + 2; ++j)
+      for (int i = x - 2; i <= x + 2; ++i) background += Background(img, i, j);
+    if (p.object)
+      EXPECT_EQ(background, 0) << p.at.x << ": only background at " << x << "," << y << "\n" << log;
+    else
+      EXPECT_EQ(background, 25) << "something at " << x << "," << y;
+  }
+}
+
+// SPOTLIGHT typed as the user types it, aimed at a sphere from its left: the left side of the
+// sphere is far brighter than with the same light turned away, and brighter than its right.
+TEST_F(LightFaceRender, SpotLightLightsWhatItIsAimedAt) {
+  if (!OnPath("povray")) GTEST_SKIP() << "povray is not installed";
+  PrimitiveRecord s;
+  s.kind = PRIM_SPHERE;
+  s.r1 = 1.5;
+  s.scale = Vector3(1, 1, 1);
+  strcpy(NewPrimitiveObject(&s)->texture, "matte");
+  // Typed in the parallel view the program starts in (points are refused in a camera view).
+  WorkView = saved;
+  static const char* const kTyped[] = {"SPOTLIGHT\r", "-8,1,-2\r", "0,0,0\r", "15\r", "20\r",
+                                       "EXIT\r",      "N\r"};
+  static size_t next;
+  next = 0;
+  HeadlessSetIdleHook([] {
+    if (next < sizeof kTyped / sizeof *kTyped) HeadlessQueueText(kTyped[next++]);
+  });
+  CommandLoop();
+  HeadlessSetIdleHook(nullptr);
+  CameraView();
+  ObjectNode* light = CurrentLayer->firstObject;
+  ASSERT_EQ(light->kind, KIND_LIGHT) << CmdTranscript();
+  EXPECT_EQ(static_cast<LightRecord*>(light->data)->falloff, 20);
+  Image aimed, away;
+  std::string log;
+  ASSERT_TRUE(Render("aimed", &aimed, &log)) << log;
+  static_cast<LightRecord*>(light->data)->pointAt = Vector3(-16, 0, 0);
+  ASSERT_TRUE(Render("away", &away, &log)) << log;
+  int lx, ly, rx, ry;
+  ASSERT_TRUE(DrawnPixel(Vector3(-1.1, 0.2, -1), &lx, &ly));
+  ASSERT_TRUE(DrawnPixel(Vector3(1.1, 0.2, -1), &rx, &ry));
+  const int lit = Brightness(aimed, lx, ly), dark = Brightness(away, lx, ly);
+  EXPECT_GT(lit, dark + 150) << lit << " vs " << dark;
+  EXPECT_GT(lit, Brightness(aimed, rx, ry) + 150);
+  EXPECT_FALSE(Background(away, lx, ly));  // the sphere is there, only unlit
+}
