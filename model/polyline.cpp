@@ -107,29 +107,9 @@ void TransformInPlace(PolyObject* p) {
 // ArrayCount copies, each made from the one before, so the steps add up.
 int ArrayPoly(PolyObject* p, const ObjectNode* n) {
   OutputPolyObject(p);
-  double step = 0.0;
-  long double length = 0;
-  Vector3 previous;
-  const Vector3 keepMove = MoveVector;
-  switch (ArrayType) {
-    case 0:
-      EditOp = EDIT_MOVE;
-      break;
-    case 1:
-      step = ArrayAngle * kPi / 180.0 / (ArrayCount + 1);
-      break;
-    case 2:
-      EditOp = EDIT_SCALE;
-      break;
-    case 3:
-      if (!ArrayPath) return 1;
-      length = ModelPolylineLength(ArrayPath);
-      EditOp = EDIT_MOVE;
-      ModelPolylinePointAtLength(ArrayPath, &previous, 0);
-      break;
-    default:
-      break;
-  }
+  ArrayRun run;
+  if (!BeginArrayRun(&run)) return 1;
+  const double step = run.polarStep;
   const PolyObject* last = p;
   int ok = 1;
   for (int k = 1; k <= ArrayCount; ++k) {
@@ -138,15 +118,10 @@ int ArrayPoly(PolyObject* p, const ObjectNode* n) {
       c = PushTransformedCopy(last, n,
                               [step](Vector3* v) { RotatePointInViewPlane(BasePoint, v, step); });
     } else if (ArrayType >= 0 && ArrayType <= 3) {
-      if (ArrayType == 3) {
-        Vector3 q;
-        ModelPolylinePointAtLength(ArrayPath, &q, k * length / ArrayCount);
-        MoveVector = q - previous;
-        previous = q;
-      }
+      ArrayRunStep(&run, k);
       c = PushTransformedCopy(last, n, TransformPoint);
     } else {
-      c = PushTransformedCopy(last, n, [](Vector3*) {});
+      c = PushTransformedCopy(last, n, [](Vector3*) {});  // an unknown type: plain copies
     }
     if (!c) {
       ok = 0;
@@ -154,7 +129,7 @@ int ArrayPoly(PolyObject* p, const ObjectNode* n) {
     }
     last = static_cast<const PolyObject*>(c->data);
   }
-  MoveVector = keepMove;
+  EndArrayRun(&run);
   return ok;
 }
 

@@ -372,35 +372,16 @@ ObjectNode* PushCopy(const PrimitiveRecord& src, const ObjectNode* n) {
 
 int ArrayPrimitive(PrimitiveRecord* r, const ObjectNode* n) {
   DrawPrimitive(r);
-  double step = 0.0;
-  long double length = 0;
-  Vector3 previous;
-  Vector3 keepMove = MoveVector;
-  switch (ArrayType) {
-    case 0: EditOp = EDIT_MOVE; break;
-    case 1: step = ArrayAngle * kPi / 180.0 / (ArrayCount + 1); break;
-    case 2: EditOp = EDIT_SCALE; break;
-    case 3:
-      if (!ArrayPath) return 1;
-      length = ModelPolylineLength(ArrayPath);
-      EditOp = EDIT_MOVE;
-      ModelPolylinePointAtLength(ArrayPath, &previous, 0);
-      break;
-    default: return 1;
-  }
+  ArrayRun run;
+  if (ArrayType < 0 || ArrayType > 3 || !BeginArrayRun(&run)) return 1;
   PrimitiveRecord last = *r;
   int ok = 1;
   for (int k = 0; k < ArrayCount; ++k) {
     PrimitiveRecord copy = last;
     if (ArrayType == 1) {
-      RotatePointInViewPlane(BasePoint, &copy.position, step);
+      RotatePointInViewPlane(BasePoint, &copy.position, run.polarStep);
     } else {
-      if (ArrayType == 3) {
-        Vector3 q;
-        ModelPolylinePointAtLength(ArrayPath, &q, (k + 1) * length / ArrayCount);
-        MoveVector = q - previous;
-        previous = q;
-      }
+      ArrayRunStep(&run, k + 1);
       TransformPoint(&copy.position);
       XformPrimitiveParams(&copy);
     }
@@ -410,7 +391,7 @@ int ArrayPrimitive(PrimitiveRecord* r, const ObjectNode* n) {
     }
     last = copy;
   }
-  MoveVector = keepMove;
+  EndArrayRun(&run);
   return ok;
 }
 

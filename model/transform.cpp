@@ -171,3 +171,31 @@ int CurrentEditAction() {
     default: return EDIT_ACTION_NONE;
   }
 }
+
+int BeginArrayRun(ArrayRun* a) {
+  *a = ArrayRun();
+  a->keepMove = MoveVector;
+  switch (ArrayType) {
+    case 0: EditOp = EDIT_MOVE; break;
+    case 1: a->polarStep = ArrayAngle * kPi / 180.0 / (ArrayCount + 1); break;
+    case 2: EditOp = EDIT_SCALE; break;
+    case 3:
+      if (!ArrayPath) return 0;
+      a->length = ModelPolylineLength(ArrayPath);
+      EditOp = EDIT_MOVE;
+      ModelPolylinePointAtLength(ArrayPath, &a->previous, 0);
+      break;
+    default: break;
+  }
+  return 1;
+}
+
+void ArrayRunStep(ArrayRun* a, int k) {
+  if (ArrayType != 3 || !ArrayPath || ArrayCount < 1) return;
+  Vector3 q;
+  ModelPolylinePointAtLength(ArrayPath, &q, k * a->length / ArrayCount);
+  MoveVector = q - a->previous;
+  a->previous = q;
+}
+
+void EndArrayRun(const ArrayRun* a) { MoveVector = a->keepMove; }

@@ -285,6 +285,18 @@ TEST_F(PolylineTest, ArraysAccumulateFromCopyToCopy) {
   std::vector<Vector3> along = run(3, 4, 0);
   ASSERT_EQ(along.size(), 5u);
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(Same(along[k], Vector3(1, 2.0 * k, 0))) << k;
+  // Along a spline path the copies follow the curve: the last one lies at its end.
+  std::vector<Vector3> curvePts = {{0, 0, 0}, {6, 0, 0}, {6, 6, 0}, {0, 6, 0}};
+  path.points = curvePts.data();
+  path.nPoints = 4;
+  path.flags = POLY_SPLINE;
+  path.steps = 8;
+  std::vector<Vector3> curved = run(3, 2, 0);
+  ASSERT_EQ(curved.size(), 3u);
+  EXPECT_TRUE(Same(curved[2], Vector3(1, 6, 0)));
+  // Half way along the symmetric curve: the middle of its middle span, (5.75, 3).
+  EXPECT_NEAR(curved[1].x, 6.75, 1e-9);
+  EXPECT_NEAR(curved[1].y, 3, 1e-9);
   ArrayPath = nullptr;
 }
 
