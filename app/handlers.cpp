@@ -2,6 +2,7 @@
 // that carries it. The number table and the loop live in ui/; the handlers of the command and
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
+#include "commands/polyline_creators.h"
 #include "commands/edit_commands.h"
 #include "commands/face_commands.h"
 #include "commands/light_commands.h"
@@ -39,6 +40,15 @@ void RegisterCommandHandlers() {
   SetCommandHandler(803, Com_DirOptions);
   SetCommandHandler(804, Com_FogOptions);
   SetCommandHandler(820, WriteRenderOptions);
+
+  // Creation: polylines, arcs, circles, meshes and the box family.
+  SetCommandHandler(201, Com_Polyline);
+  SetCommandHandler(202, Com_PCube);
+  SetCommandHandler(203, Com_Pyramid);
+  SetCommandHandler(204, Com_Wedge);
+  SetCommandHandler(207, Com_Mesh);
+  SetCommandHandler(212, Com_Arc);
+  SetCommandHandler(213, Com_Circle);
 
   // Creation: the COMPLEX chooser and the solid primitives.
   SetCommandHandler(219, Com_Complex);

@@ -33,9 +33,9 @@ inline int OutputFace(ObjectNode* n) {
   return OutputQuad(q, 0xF);
 }
 
-inline void SetUpRedrawScene() {
+// One FRONT viewport filling the drawing area, looking at the origin from (0, 4, -10).
+inline void SetUpBenchView() {
   InstallViewportHooks();
-  KindOps[KIND_FACE].output = OutputFace;
   WorkView.up = Vector3(0, 1, 0);
   Vector3 location(0, 4, -10), lookAt(0, 0, 0);
   SetCamera(&WorkView, &location, &lookAt);
@@ -44,6 +44,11 @@ inline void SetUpRedrawScene() {
   LoadingWorkFile = 1;  // no redraw yet
   SetViewportLayout(1);
   LoadingWorkFile = 0;
+}
+
+inline void SetUpRedrawScene() {
+  SetUpBenchView();
+  KindOps[KIND_FACE].output = OutputFace;
   FreeAllLayers();
   // Ten layers of small faces spread over the view, with a little depth.
   for (int l = 0; l < 10; ++l) {

@@ -1,8 +1,8 @@
 // The primitive creation commands.
 #include "commands/primitive_commands.h"
 
-#include <cerrno>
-#include <climits>
+#include "commands/creator_prompts.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,68 +18,6 @@
 #include "ui/view_commands.h"
 
 namespace {
-
-constexpr int kPointsPage = 1027;
-
-// The first question of every command: a point, typed or picked.
-int AskPoint(const char* prompt, Vector3* out) {
-  SetInputMode(kInputEnterRepeats);
-  SetKeywords(nullptr, 0, 0);
-  for (;;) {
-    if (!GetPoint(prompt, out)) return 0;
-    if (InputResult == kAnswerPoint) return 1;
-  }
-}
-
-// A length question: a typed number as it stands, or the distance of a picked point from
-// base. mode 0 (a question with a default) lets an empty answer through: *given is then
-// false. Returns 0 when another command was chosen.
-int AskLength(const char* prompt, const char* band, const Vector3& base, int mode, double* out,
-              bool* given, Vector3* picked = nullptr) {
-  for (;;) {
-    SetInputMode(mode);
-    SetKeywords(nullptr, 1, 0);
-    SetRubberBand(&base, band, nullptr);
-    Vector3 p;
-    if (!GetPoint(prompt, &p)) return 0;
-    if (InputResult == kAnswerNumber) {
-      double v = atof(InputText);
-      if (!std::isfinite(v)) {
-        CmdPrintf("\nInvalid number");
-        continue;
-      }
-      *out = v;
-      *given = true;
-      return 1;
-    }
-    if (InputResult == kAnswerPoint) {
-      *out = VectorLength(p - base);
-      *given = true;
-      if (picked) *picked = p;
-      return 1;
-    }
-    *given = false;
-    if (mode == 0) return 1;  // the default is taken
-  }
-}
-
-// A length question without a default.
-int AskRequiredLength(const char* prompt, const char* band, const Vector3& base, double* out,
-                      Vector3* picked = nullptr) {
-  bool given = false;
-  return AskLength(prompt, band, base, kInputEnterRepeats, out, &given, picked);
-}
-
-// A length question showing def: an empty answer (anything but a number or a point) takes it.
-int AskDefaultLength(const char* format, const char* band, const Vector3& base, double def,
-                     double* out) {
-  char prompt[kPromptTextSize];
-  snprintf(prompt, sizeof prompt, format, def);
-  bool given = false;
-  if (!AskLength(prompt, band, base, 0, out, &given)) return 0;
-  if (!given) *out = def;
-  return 1;
-}
 
 // Stores the record in the current layer and draws it.
 int AddPrimitive(PrimitiveRecord* r) {
@@ -123,12 +61,8 @@ int GetPrimitiveSegments(const char* head) {
     Vector3 p;
     if (!GetPoint(prompt, &p)) return 0;
     if (InputResult != kAnswerNumber) return SegmentValue < 2 ? 2 : SegmentValue;
-    // As atoi: the whole part counts; out-of-range text is held at the int limits.
-    errno = 0;
-    long v = strtol(InputText, nullptr, 10);
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    if (v > 1) return static_cast<int>(v);
+    int v = TypedInt(InputText);
+    if (v > 1) return v;
     CmdPrintf("\nMust be greater that 1.");
   }
 }

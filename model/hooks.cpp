@@ -7,7 +7,7 @@
 #include "model/layer.h"
 #include "model/records.h"
 
-ModelHooks Hooks = {};
+ModelHooks Hooks;
 
 void ModelPrintf(const char* fmt, ...) {
   if (!Hooks.print) return;
@@ -43,32 +43,12 @@ ObjectNode* PlainNewFaceObject(const Vector3* corners) {
 }
 
 long double ModelPolylineLength(const PolyObject* p) {
-  if (Hooks.polylineLength) return Hooks.polylineLength(p);
-  if (!p || !p->points || p->nPoints < 2) return 0;
-  long double total = 0;
-  for (int i = 1; i < p->nPoints; ++i) total += VectorLength(p->points[i] - p->points[i - 1]);
-  if (p->flags & POLY_CLOSED) total += VectorLength(p->points[0] - p->points[p->nPoints - 1]);
-  return total;
+  return Hooks.polylineLength ? Hooks.polylineLength(p) : PolylineLength(p);
 }
 
 void ModelPolylinePointAtLength(const PolyObject* p, Vector3* out, long double s) {
-  if (Hooks.polylinePointAtLength) {
+  if (Hooks.polylinePointAtLength)
     Hooks.polylinePointAtLength(p, out, s);
-    return;
-  }
-  if (!p || !p->points || p->nPoints < 1) return;
-  int n = p->nPoints;
-  int chords = (p->flags & POLY_CLOSED) ? n : n - 1;
-  for (int i = 0; i < chords; ++i) {
-    const Vector3& a = p->points[i];
-    const Vector3& b = p->points[(i + 1) % n];
-    long double len = VectorLength(b - a);
-    if (s <= len) {
-      double t = len > 0 ? static_cast<double>(s / len) : 0.0;
-      *out = a + (b - a) * t;
-      return;
-    }
-    s -= len;
-  }
-  *out = (p->flags & POLY_CLOSED) ? p->points[0] : p->points[n - 1];
+  else
+    PolylinePointAtLength(p, out, s);
 }

@@ -5,6 +5,7 @@
 // so the model runs and is tested on its own.
 #pragma once
 
+#include "model/curve.h"
 #include "model/vector3.h"
 
 struct ObjectNode;
@@ -48,10 +49,11 @@ struct ModelHooks {
   ObjectNode* (*newTriangleObject)(const Vector3* corners);
   ObjectNode* (*newFaceObject)(const Vector3* corners);
 
-  // ---- curve of a polyline object (the polyline curve module) ----
-  // PolylineLength / PolylinePointAtLength; null hooks walk the straight chords.
-  long double (*polylineLength)(const PolyObject* p);
-  void (*polylinePointAtLength)(const PolyObject* p, Vector3* out, long double s);
+  // ---- curve of a polyline object (model/curve) ----
+  // PolylineLength / PolylinePointAtLength by default; a null hook also walks the curve.
+  long double (*polylineLength)(const PolyObject* p) = PolylineLength;
+  void (*polylinePointAtLength)(const PolyObject* p, Vector3* out, long double s) =
+      PolylinePointAtLength;
 };
 
 extern ModelHooks Hooks;
@@ -74,6 +76,6 @@ inline void ModelSetDrawMode(int mode) {
 ObjectNode* PlainNewTriangleObject(const Vector3* corners);
 ObjectNode* PlainNewFaceObject(const Vector3* corners);
 
-// The curve walk used by the path arrays: through the hooks, else along the straight chords.
+// The curve walk used by the path arrays: through the hooks, else the curve module directly.
 long double ModelPolylineLength(const PolyObject* p);
 void ModelPolylinePointAtLength(const PolyObject* p, Vector3* out, long double s);

@@ -372,35 +372,16 @@ ObjectNode* PushCopy(const PrimitiveRecord& src, const ObjectNode* n) {
 
 int ArrayPrimitive(PrimitiveRecord* r, const ObjectNode* n) {
   DrawPrimitive(r);
-  double step = 0.0;
-  long double length = 0;
-  Vector3 previous;
-  Vector3 keepMove = MoveVector;
-  switch (ArrayType) {
-    case 0: EditOp = EDIT_MOVE; break;
-    case 1: step = ArrayAngle * kPi / 180.0 / (ArrayCount + 1); break;
-    case 2: EditOp = EDIT_SCALE; break;
-    case 3:
-      if (!ArrayPath) return 1;
-      length = ModelPolylineLength(ArrayPath);
-      EditOp = EDIT_MOVE;
-      ModelPolylinePointAtLength(ArrayPath, &previous, 0);
-      break;
-    default: return 1;
-  }
+  ArrayRun run;
+  if (ArrayType < 0 || ArrayType > 3 || !BeginArrayRun(&run)) return 1;
   PrimitiveRecord last = *r;
   int ok = 1;
   for (int k = 0; k < ArrayCount; ++k) {
     PrimitiveRecord copy = last;
     if (ArrayType == 1) {
-      RotatePointInViewPlane(BasePoint, &copy.position, step);
+      RotatePointInViewPlane(BasePoint, &copy.position, run.polarStep);
     } else {
-      if (ArrayType == 3) {
-        Vector3 q;
-        ModelPolylinePointAtLength(ArrayPath, &q, (k + 1) * length / ArrayCount);
-        MoveVector = q - previous;
-        previous = q;
-      }
+      ArrayRunStep(&run, k + 1);
       TransformPoint(&copy.position);
       XformPrimitiveParams(&copy);
     }
@@ -410,7 +391,7 @@ int ArrayPrimitive(PrimitiveRecord* r, const ObjectNode* n) {
     }
     last = copy;
   }
-  MoveVector = keepMove;
+  EndArrayRun(&run);
   return ok;
 }
 
@@ -420,29 +401,18 @@ int XformPrimitiveObject(ObjectNode* n) {
   if (!n || !n->data) return 1;
   PrimitiveRecord* r = static_cast<PrimitiveRecord*>(n->data);
   int savedOp = EditOp;
-  int op = EditOp;
+  int action = CurrentEditAction();
   int ok = 1;
-  if (op == EDIT_MIRROR) {
-    op = MirrorEraseOriginals ? EDIT_MIRROR_INPLACE : EDIT_MIRROR_COPY;
-    EditOp = EDIT_MIRROR;
-  }
-  switch (op) {
-    case EDIT_COPY:
-    case EDIT_MIRROR_COPY: {
+  if (EditOp == EDIT_MIRROR_COPY || EditOp == EDIT_MIRROR_INPLACE) EditOp = EDIT_MIRROR;
+  switch (action) {
+    case EDIT_ACTION_COPY: {
       DrawPrimitive(r);
       PrimitiveRecord copy = *r;
       TransformPoint(&copy.position);
       if (!PushCopy(copy, n)) ok = 0;
       break;
     }
-    case EDIT_MOVE:
-    case EDIT_SCALE:
-    case 4:
-    case EDIT_GRAVITY:
-    case EDIT_XROT:
-    case EDIT_YROT:
-    case EDIT_ZROT:
-    case EDIT_MIRROR_INPLACE: {
+    case EDIT_ACTION_IN_PLACE: {
       int colour = X11_GetColor();
       X11_SetColor(ModelBackgroundColor);
       DrawPrimitive(r);
@@ -458,19 +428,11 @@ int XformPrimitiveObject(ObjectNode* n) {
       }
       break;
     }
-    case EDIT_ASSIGN_TEXTURE:
-      CopyText(n->texture, Hooks.currentTextureName ? Hooks.currentTextureName() : "");
+    case EDIT_ACTION_ASSIGN:
+      AssignNodeAttribute(n, EditOp);
       DrawPrimitive(r);
       break;
-    case EDIT_ASSIGN_NO_SHADOW:
-      n->flags = static_cast<uint8_t>(DefaultNoShadow ? (n->flags | OBJ_NO_SHADOW) : (n->flags & ~OBJ_NO_SHADOW));
-      DrawPrimitive(r);
-      break;
-    case EDIT_ASSIGN_SMOOTH:
-      n->flags = static_cast<uint8_t>(DefaultSmooth ? (n->flags | OBJ_SMOOTH) : (n->flags & ~OBJ_SMOOTH));
-      DrawPrimitive(r);
-      break;
-    case EDIT_ARRAY: ok = ArrayPrimitive(r, n); break;
+    case EDIT_ACTION_ARRAY: ok = ArrayPrimitive(r, n); break;
     default: break;
   }
   EditOp = savedOp;

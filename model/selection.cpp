@@ -101,6 +101,27 @@ ObjectNode* FirstSelected() {
   return nullptr;
 }
 
+int AssignNodeAttribute(ObjectNode* n, int op) {
+  uint8_t bit = 0;
+  int on = 0;
+  switch (op) {
+    case EDIT_ASSIGN_TEXTURE:
+      CopyText(n->texture, Hooks.currentTextureName ? Hooks.currentTextureName() : "");
+      return 1;
+    case EDIT_ASSIGN_NO_SHADOW:
+      bit = OBJ_NO_SHADOW;
+      on = DefaultNoShadow;
+      break;
+    case EDIT_ASSIGN_SMOOTH:
+      bit = OBJ_SMOOTH;
+      on = DefaultSmooth;
+      break;
+    default: return 0;
+  }
+  n->flags = static_cast<uint8_t>(on ? (n->flags | bit) : (n->flags & ~bit));
+  return 1;
+}
+
 int ForEachSelected(int mode) {
   if (SelectedCount == 0) return 0;
   if (mode == 2 || mode == 3) ComputeRotateAngle();

@@ -28,6 +28,11 @@ void BeginHighlight();
 // Back to the colour remembered by the last BeginHighlight.
 void EndHighlight();
 
+// The assign operations of the edit walk, the same for every kind: ASSIGN_TEXTURE gives n
+// the current texture name, ASSIGN_NO_SHADOW and ASSIGN_SMOOTH set or clear their flag from
+// DefaultNoShadow and DefaultSmooth. 1 when op was one of them, else 0 (n unchanged).
+int AssignNodeAttribute(ObjectNode* n, int op);
+
 // The pick request.
 struct SearchRec {
   int x1, y1, x2, y2;  // corners of the pick rectangle in pixels (any order)

@@ -150,3 +150,52 @@ void ApplyInstanceStack(Vector3* p) {
     *p += e.translate;
   }
 }
+
+int CurrentEditAction() {
+  switch (EditOp) {
+    case EDIT_COPY:
+    case EDIT_MIRROR_COPY: return EDIT_ACTION_COPY;
+    case EDIT_MIRROR: return MirrorEraseOriginals ? EDIT_ACTION_IN_PLACE : EDIT_ACTION_COPY;
+    case EDIT_MOVE:
+    case EDIT_SCALE:
+    case 4:
+    case EDIT_GRAVITY:
+    case EDIT_XROT:
+    case EDIT_YROT:
+    case EDIT_ZROT:
+    case EDIT_MIRROR_INPLACE: return EDIT_ACTION_IN_PLACE;
+    case EDIT_ASSIGN_TEXTURE:
+    case EDIT_ASSIGN_NO_SHADOW:
+    case EDIT_ASSIGN_SMOOTH: return EDIT_ACTION_ASSIGN;
+    case EDIT_ARRAY: return EDIT_ACTION_ARRAY;
+    default: return EDIT_ACTION_NONE;
+  }
+}
+
+int BeginArrayRun(ArrayRun* a) {
+  *a = ArrayRun();
+  a->keepMove = MoveVector;
+  switch (ArrayType) {
+    case 0: EditOp = EDIT_MOVE; break;
+    case 1: a->polarStep = ArrayAngle * kPi / 180.0 / (ArrayCount + 1); break;
+    case 2: EditOp = EDIT_SCALE; break;
+    case 3:
+      if (!ArrayPath) return 0;
+      a->length = ModelPolylineLength(ArrayPath);
+      EditOp = EDIT_MOVE;
+      ModelPolylinePointAtLength(ArrayPath, &a->previous, 0);
+      break;
+    default: break;
+  }
+  return 1;
+}
+
+void ArrayRunStep(ArrayRun* a, int k) {
+  if (ArrayType != 3 || !ArrayPath || ArrayCount < 1) return;
+  Vector3 q;
+  ModelPolylinePointAtLength(ArrayPath, &q, k * a->length / ArrayCount);
+  MoveVector = q - a->previous;
+  a->previous = q;
+}
+
+void EndArrayRun(const ArrayRun* a) { MoveVector = a->keepMove; }

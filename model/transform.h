@@ -64,6 +64,35 @@ void TransformPoint(Vector3* p);
 // In SCREEN and SHADE output: the preview edit (when WorkView draws PREVIEW), then the
 // instance stack. In every other output mode p is left alone.
 void XformForDisplay(Vector3* p);
+// What an object kind's edit handler does for the current EditOp.
+enum EditAction : int {
+  EDIT_ACTION_NONE = 0,      // CHANGE_LAYER, ERASE (the selection walk's own) and the rest
+  EDIT_ACTION_COPY = 1,      // COPY, and MIRROR without erasing the originals
+  EDIT_ACTION_IN_PLACE = 2,  // MOVE, SCALE, GRAVITY, the rotations, MIRROR erasing them
+  EDIT_ACTION_ASSIGN = 3,    // the texture, no-shadow and smooth assigns
+  EDIT_ACTION_ARRAY = 4,
+};
+// The action for EditOp. MIRROR becomes a copy or an in-place change by MirrorEraseOriginals
+// (the internal codes 80 and 81 name them too); EditOp itself is left as it is.
+int CurrentEditAction();
+
+// One ARRAY run of an edit handler: the preparation by ArrayType and the step of each copy,
+// which every kind shares. Each copy is made from the one before it.
+struct ArrayRun {
+  double polarStep = 0.0;  // radians per copy of a polar array
+  long double length = 0;  // of the path
+  Vector3 previous;        // place on the path of the copy before
+  Vector3 keepMove;        // MoveVector before the run
+};
+// EditOp := MOVE for rectangular and path arrays, SCALE for scale arrays; the polar step.
+// 0 when nothing is to be copied (a path array without a path).
+int BeginArrayRun(ArrayRun* a);
+// Copy k (1 .. ArrayCount) of a path array: MoveVector := the step from the copy before to the
+// point k / ArrayCount of the way along the path.
+void ArrayRunStep(ArrayRun* a, int k);
+// MoveVector as it was before the run.
+void EndArrayRun(const ArrayRun* a);
+
 // For XROT, YROT, ZROT: RotateAngle and RotateAngleDegrees from BasePoint and InputPoint.
 void ComputeRotateAngle();
 // The edit operation's effect on a primitive's scale (SCALE) and rotation (the rotations).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/hooks.h"
+#include "model/polyline.h"
 #include "model/primitive.h"
 #include "model/selection.h"
 #include "model/transform.h"
@@ -10,7 +11,7 @@
 
 // The model's own kinds are bound here; the kinds of the command modules register at start-up.
 ObjectKindOps KindOps[kObjectKindCount + 1] = {
-    {}, {}, {}, {}, {OutputPrimitiveNode, EditPrimitiveNode}, {}};
+    {}, {OutputPolyNode, EditPolyNode}, {}, {}, {OutputPrimitiveNode, EditPrimitiveNode}, {}};
 int UserBreak = 0;
 int InterruptibleRedraw = 0;
 int LayerDrawColor = 0;

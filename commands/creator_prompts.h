@@ -1,0 +1,26 @@
+// The questions every creation command asks: a point (typed or picked), and a length given as
+// a typed number (sign kept) or as the distance of a picked point from the rubber band's base.
+#pragma once
+
+#include "model/vector3.h"
+
+// The page of point answers (snaps, filters, Undo and Close) shown by the creators.
+constexpr int kPointsPage = 1027;
+
+// A point answer to prompt under input mode 16, with a LINE rubber band from *bandBase when
+// given; other answers ask again. 0 when another command was chosen (or an empty answer
+// repeated the last one).
+int AskPoint(const char* prompt, Vector3* out, const Vector3* bandBase = nullptr);
+// A length with band ("LINE" or "CIRCLE") from base. mode 0 (a question with a default) lets an
+// empty answer through: *given is then false. A typed number that is not finite is refused
+// with "\nInvalid number". *picked receives a picked point. 0 when another command was chosen.
+int AskLength(const char* prompt, const char* band, const Vector3& base, int mode, double* out,
+              bool* given, Vector3* picked = nullptr);
+// A length question without a default (mode 16).
+int AskRequiredLength(const char* prompt, const char* band, const Vector3& base, double* out,
+                      Vector3* picked = nullptr);
+// A length question showing def through format ("...<%g>: "): an empty answer takes it.
+int AskDefaultLength(const char* format, const char* band, const Vector3& base, double def,
+                     double* out);
+// As atoi, with text beyond the int range held at the int limits.
+int TypedInt(const char* text);
