@@ -9,6 +9,7 @@
 #include "ui/command_loop.h"
 #include "ui/picture.h"
 #include "ui/selection_prompt.h"
+#include "ui/shade.h"
 #include "ui/view_commands.h"
 
 void RegisterCommandHandlers() {
@@ -42,4 +43,7 @@ void RegisterCommandHandlers() {
 
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();
+
+  // Shading: SHADE.
+  SetCommandHandler(810, Com_Shade);
 }

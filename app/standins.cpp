@@ -25,13 +25,10 @@ void SelectViewportAt(int x, int y) {
 // A plain click only: the point under the crosshair is accepted (no navigation drags yet).
 int ViewportClick() { return AcceptPoint(); }
 
-// ---- settings the work file carries (ui/shade.h: the shading renderer replaces these;
-// ui/drawing_aids.h: the drawing-aid settings replace this) ----
+// ---- settings the work file carries (ui/drawing_aids.h: the drawing-aid settings replace
+// this) ----
 #include "ui/drawing_aids.h"
-#include "ui/shade.h"
 
-int ShadeType = 2;
-int UseEdgeColor = 0;
 int EraseNoConfirm = 0;
 
 // ---- SAVE (files/file_commands.h): the file commands with the browser replace this ----
