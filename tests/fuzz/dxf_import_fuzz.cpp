@@ -50,13 +50,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::SilenceStdout();
   HeadlessSetIdleHook(Answer);
   RunningCommand = 106;
-  fuzz::Seed("r12", "0\nSECTION\n2\nHEADER\n9\n$GRIDUNIT\n10\n2\n20\n3\n0\nENDSEC\n"
-                    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nA\n62\n-3\n"
-                    "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nA\n10\n1\n"
-                    "21\n2\n32\n3\n0\nPOLYLINE\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n10\n1\n"
-                    "0\nVERTEX\n0\nVERTEX\n0\nVERTEX\n0\nSEQEND\n0\nPOLYLINE\n70\n64\n"
-                    "0\nVERTEX\n70\n192\n0\nVERTEX\n70\n192\n0\nVERTEX\n70\n192\n"
-                    "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n74\n0\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n");
+  fuzz::Seed("r12",
+             "0\nSECTION\n2\nHEADER\n9\n$GRIDUNIT\n10\n2\n20\n3\n0\nENDSEC\n"
+             "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nA\n62\n-3\n"
+             "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nA\n10\n1\n"
+             "21\n2\n32\n3\n0\nPOLYLINE\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n10\n1\n"
+             "0\nVERTEX\n0\nVERTEX\n0\nVERTEX\n0\nSEQEND\n0\nPOLYLINE\n70\n64\n"
+             "0\nVERTEX\n70\n192\n0\nVERTEX\n70\n192\n0\nVERTEX\n70\n192\n"
+             "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n74\n0\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n");
   return 0;
 }
 

@@ -1,0 +1,140 @@
+// DXF import of 100000 3DFACEs and RAW import of 100000 triangles, each against assimp reading
+// the same file (`assimp info`, started as a program in the same run). Prints the ratios.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "bench/bench_timing.h"
+#include "files/import.h"
+#include "model/layer.h"
+#include "platform/headless/headless.h"
+#include "ui/command_loop.h"
+#include "ui/config.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int kFaces = 100000;
+std::string Dir, DxfPath, RawPath;
+
+void WriteFiles() {
+  FILE* d = fopen(DxfPath.c_str(), "w");
+  fputs(
+      "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n"
+      "  0\nTABLE\n  2\nLAYER\n  70\n      1\n  0\nLAYER\n  2\nPARTS\n  70\n0\n  62\n3\n"
+      "  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n",
+      d);
+  FILE* r = fopen(RawPath.c_str(), "w");
+  fputs("PARTS\n", r);
+  for (int i = 0; i < kFaces; ++i) {
+    double x = i % 300, y = (i / 300) % 300, z = i * 1e-3;
+    fprintf(d, "  0\n3DFACE\n  8\nPARTS\n");
+    const double c[4][3] = {
+        {x, y, z}, {x + 1, y, z}, {x + 1, y + 1, z + 0.5}, {x + 1, y + 1, z + 0.5}};
+    for (int k = 0; k < 4; ++k)
+      fprintf(d, "  1%d\n%g\n  2%d\n%g\n  3%d\n%g\n", k, c[k][0], k, c[k][1], k, c[k][2]);
+    fprintf(r, "%g %g %g %g %g %g %g %g %g\n", x, y, z, x + 1, y, z, x + 1, y + 1, z + 0.5);
+  }
+  fputs("  0\nENDSEC\n  0\nEOF\n", d);
+  fclose(d);
+  fclose(r);
+}
+
+void AnswerEmpty() {
+  HeadlessQueueText("\r");
+}
+
+double TimeImport(int (*import)(const char*), const std::string& path) {
+  std::vector<double> t;
+  for (int i = 0; i < 5; ++i) {
+    FreeAllLayers();
+    NewLayerAtHead();
+    const auto a = std::chrono::steady_clock::now();
+    if (!import(path.c_str())) abort();
+    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+  }
+  std::sort(t.begin(), t.end());
+  FreeAllLayers();
+  NewLayerAtHead();
+  return t[t.size() / 2];
+}
+
+// `assimp info path`, its output discarded: the median wall time, or -1 when it fails.
+double TimeAssimp(const std::string& path) {
+  std::vector<double> t;
+  for (int i = 0; i < 5; ++i) {
+    const auto a = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1), dup2(null, 2);
+      execlp("assimp", "assimp", "info", path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+void BM_ImportDxf(benchmark::State& s) {
+  for (auto _ : s) {
+    s.PauseTiming();
+    FreeAllLayers();
+    NewLayerAtHead();
+    s.ResumeTiming();
+    ImportDxf(DxfPath.c_str());
+  }
+}
+void BM_ImportRaw(benchmark::State& s) {
+  for (auto _ : s) {
+    s.PauseTiming();
+    FreeAllLayers();
+    NewLayerAtHead();
+    s.ResumeTiming();
+    ImportRaw(RawPath.c_str());
+  }
+}
+BENCHMARK(BM_ImportDxf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRaw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HeadlessReset();
+  SetDefaults();
+  InitGraphics();
+  char tmpl[] = "/tmp/qvb_bench_XXXXXX";
+  Dir = mkdtemp(tmpl);
+  CopyText(WorkDir, Dir.c_str());
+  CopyText(SupportDir, Dir.c_str());
+  DxfPath = Dir + "/faces.dxf";
+  RawPath = Dir + "/faces.raw";
+  WriteFiles();
+  HeadlessSetIdleHook(AnswerEmpty);  // every question takes its default
+  RunningCommand = 106;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  const double dxf = TimeImport(ImportDxf, DxfPath), raw = TimeImport(ImportRaw, RawPath);
+  const double dxfAssimp = TimeAssimp(DxfPath), rawAssimp = TimeAssimp(RawPath);
+  printf("DXF import of %d 3DFACEs: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f\n", kFaces,
+         dxf * 1e3, dxfAssimp * 1e3, dxfAssimp / dxf);
+  printf("RAW import of %d triangles: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f\n", kFaces,
+         raw * 1e3, rawAssimp * 1e3, rawAssimp / raw);
+  benchmark::Shutdown();
+  unlink(DxfPath.c_str());
+  unlink(RawPath.c_str());
+  rmdir(Dir.c_str());
+  return 0;
+}
