@@ -1,8 +1,6 @@
 // DXF import of 100000 3DFACEs and RAW import of 100000 triangles, each against assimp reading
 // the same file (`assimp info`, started as a program in the same run). Prints the ratios.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,27 +65,6 @@ double TimeImport(int (*import)(const char*), const std::string& path) {
   return t[t.size() / 2];
 }
 
-// `assimp info path`, its output discarded: the median wall time, or -1 when it fails.
-double TimeAssimp(const std::string& path) {
-  std::vector<double> t;
-  for (int i = 0; i < 5; ++i) {
-    const auto a = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1), dup2(null, 2);
-      execlp("assimp", "assimp", "info", path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
 void BM_ImportDxf(benchmark::State& s) {
   for (auto _ : s) {
     s.PauseTiming();
@@ -127,7 +104,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   const double dxf = TimeImport(ImportDxf, DxfPath), raw = TimeImport(ImportRaw, RawPath);
-  const double dxfAssimp = TimeAssimp(DxfPath), rawAssimp = TimeAssimp(RawPath);
+  const double dxfAssimp = MedianProgramSeconds({"assimp", "info", DxfPath}, Dir, 5);
+  const double rawAssimp = MedianProgramSeconds({"assimp", "info", RawPath}, Dir, 5);
   printf("DXF import of %d 3DFACEs: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f\n", kFaces,
          dxf * 1e3, dxfAssimp * 1e3, dxfAssimp / dxf);
   printf("RAW import of %d triangles: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f\n", kFaces,

@@ -2,8 +2,6 @@
 // viewport) against POV-Ray 3.7 rendering the same triangles as flat meshes at the same size,
 // started as a program in the same run. Prints the ratio.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,29 +83,6 @@ void WritePovScene() {
   fclose(f);
 }
 
-double TimePovRay(int width, int height) {
-  std::vector<double> t;
-  for (int i = 0; i < 3; ++i) {
-    const auto a = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(Dir.c_str()) != 0) _exit(127);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1), dup2(null, 2);
-      std::string w = "+W" + std::to_string(width), h = "+H" + std::to_string(height);
-      execlp("povray", "povray", "+Ishade.pov", "+Oshade.png", "+FN", w.c_str(), h.c_str(), "-A",
-             "-D", "-V", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
 void BM_Shade(benchmark::State& s) {
   for (auto _ : s) Shade();
 }
@@ -142,7 +117,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   const double shade = MedianSeconds(Shade, 7);
   const int height = 2 * WorkView.halfHeight, width = height * ScreenInfo.maxX / ScreenInfo.maxY;
-  const double pov = TimePovRay(width, height);
+  const double pov = MedianProgramSeconds(
+      {"povray", "+Ishade.pov", "+Oshade.png", "+FN", "+W" + std::to_string(width),
+       "+H" + std::to_string(height), "-A", "-D", "-V"},
+      Dir, 3);
   printf(
       "SHADE of %ld triangles at %d x %d: %.1f ms vs POV-Ray 3.7 %.1f ms, POV-Ray / SHADE %.1f\n",
       Triangles, width, height, shade * 1e3, pov * 1e3, pov / shade);
