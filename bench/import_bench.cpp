@@ -21,7 +21,20 @@
 namespace {
 
 constexpr int kFaces = 100000;
-std::string Dir, DxfPath, RawPath;
+constexpr int kLayers = 20000;
+std::string Dir, DxfPath, RawPath, LayersPath;
+
+// Many layers, and faces that name them in turn: the lookups must not grow with the layers.
+void WriteLayersFile() {
+  FILE* d = fopen(LayersPath.c_str(), "w");
+  fputs("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n", d);
+  for (int i = 0; i < kLayers; ++i) fprintf(d, "0\nLAYER\n2\nL%d\n62\n%d\n", i, i % 255 + 1);
+  fputs("0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n", d);
+  for (int i = 0; i < kFaces; ++i)
+    fprintf(d, "0\n3DFACE\n8\nL%d\n10\n%d\n21\n1\n32\n1\n13\n1\n", (i * 7919) % kLayers, i);
+  fputs("0\nENDSEC\n0\nEOF\n", d);
+  fclose(d);
+}
 
 void WriteFiles() {
   FILE* d = fopen(DxfPath.c_str(), "w");
@@ -98,19 +111,25 @@ int main(int argc, char** argv) {
   CopyText(SupportDir, Dir.c_str());
   DxfPath = Dir + "/faces.dxf";
   RawPath = Dir + "/faces.raw";
+  LayersPath = Dir + "/layers.dxf";
   WriteFiles();
+  WriteLayersFile();
   HeadlessSetIdleHook(AnswerEmpty);  // every question takes its default
   RunningCommand = 106;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   const double dxf = TimeImport(ImportDxf, DxfPath), raw = TimeImport(ImportRaw, RawPath);
+  const double layers = TimeImport(ImportDxf, LayersPath);
   const double dxfAssimp = MedianProgramSeconds({"assimp", "info", DxfPath}, Dir, 5);
   const double rawAssimp = MedianProgramSeconds({"assimp", "info", RawPath}, Dir, 5);
   printf("DXF import of %d 3DFACEs: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f\n", kFaces,
          dxf * 1e3, dxfAssimp * 1e3, dxfAssimp / dxf);
   printf("RAW import of %d triangles: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f\n", kFaces,
          raw * 1e3, rawAssimp * 1e3, rawAssimp / raw);
+  printf("DXF import of %d layers and %d 3DFACEs naming them in turn: %.1f ms\n", kLayers, kFaces,
+         layers * 1e3);
   benchmark::Shutdown();
+  unlink(LayersPath.c_str());
   unlink(DxfPath.c_str());
   unlink(RawPath.c_str());
   rmdir(Dir.c_str());

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/text.h"
@@ -145,8 +146,11 @@ struct DxfImport {
   bool pushed = false;
   bool cutOff = false;  // the file ended inside an entity or section
   ImportSkips skips;
-  // Upper-cased DXF layer name -> the layer made for it in this import.
+  // Upper-cased DXF layer name -> the layer made current for it in this import.
   std::unordered_map<std::string, Layer*> layers;
+  // Upper-cased layer name -> the first layer of that name in the drawing.
+  std::unordered_map<std::string, Layer*> drawing;
+  std::unordered_set<Layer*> claimed;  // layers that stand for a cut long name
   std::string lastName;
   Layer* lastLayer = nullptr;
 
@@ -276,9 +280,10 @@ void ReadDxfHeader(DxfImport& d) {
 
 // ---- TABLES ----
 
-// Makes the layer for a DXF layer name current, creating it when the drawing has none of that
-// name. Names longer than a layer name can hold are cut and, when another long name of this
-// file was cut to the same text, made distinct with "~n".
+// Makes the layer for a DXF layer name current, creating it at the head of the list when the
+// drawing has none of that name. Names longer than a layer name can hold are cut and, when
+// another long name of this file was cut to the same text, made distinct with "~n". Every
+// lookup goes through maps, so a file of many layers and faces reads in linear time.
 bool MakeLayerCurrent(DxfImport& d, std::string_view name) {
   std::string key = Upper(name);
   auto it = d.layers.find(key);
@@ -287,23 +292,27 @@ bool MakeLayerCurrent(DxfImport& d, std::string_view name) {
     return true;
   }
   constexpr size_t kMax = kLayerNameSize - 1;
-  char candidate[kLayerNameSize];
-  CopyText(candidate, std::string(name.substr(0, kMax)).c_str());
+  std::string candidate(name.substr(0, kMax));
   if (name.size() > kMax) {
-    auto taken = [&](const char* n) {
-      if (!SelectLayerByName(n)) return false;
-      for (auto& [k, l] : d.layers)
-        if (l == CurrentLayer) return true;
-      return false;
+    auto taken = [&](const std::string& n) {
+      auto found = d.drawing.find(Upper(n));
+      return found != d.drawing.end() && d.claimed.count(found->second);
     };
     for (int k = 1; taken(candidate) && k < 1000; ++k) {
-      char suffix[8];
-      snprintf(suffix, sizeof suffix, "~%d", k);
-      std::string base(name.substr(0, kMax - strlen(suffix)));
-      CopyText(candidate, (base + suffix).c_str());
+      std::string suffix = "~" + std::to_string(k);
+      candidate = std::string(name.substr(0, kMax - suffix.size())) + suffix;
     }
   }
-  if (!FindOrCreateLayer(candidate)) return false;
+  auto found = d.drawing.find(Upper(candidate));
+  if (found != d.drawing.end()) {
+    CurrentLayer = found->second;
+  } else {
+    Layer* l = NewLayerAtHead();
+    if (!l) return false;
+    CopyText(l->name, candidate.c_str());
+    d.drawing.emplace(Upper(candidate), l);
+  }
+  if (name.size() > kMax) d.claimed.insert(CurrentLayer);
   d.layers.emplace(std::move(key), CurrentLayer);
   return true;
 }
@@ -353,10 +362,15 @@ void SelectEntityLayer(DxfImport& d) {
     CurrentLayer = d.lastLayer;
     return;
   }
-  auto it = d.layers.find(Upper(name));
-  if (it != d.layers.end())
-    CurrentLayer = it->second;
-  else if (!SelectLayerByName(std::string(name).c_str()))
+  // Only a name of this file's table or of the drawing selects a layer.
+  std::string key = Upper(name);
+  auto mine = d.layers.find(key);
+  auto theirs = d.drawing.find(key);
+  if (mine != d.layers.end())
+    CurrentLayer = mine->second;
+  else if (theirs != d.drawing.end())
+    CurrentLayer = theirs->second;
+  else
     return;
   d.lastName = name;
   d.lastLayer = CurrentLayer;
@@ -577,6 +591,7 @@ void ReadDxfEntities(DxfImport& d) {
 int ImportDxf(const char* path) {
   DxfImport d;
   if (!d.in.Open(path)) return 0;
+  for (Layer* l = FirstLayer; l; l = l->next) d.drawing.emplace(Upper(l->name), l);
   CmdPrintf("\nPlease wait");
   while (d.Next()) {
     if (!d.Is(0, "SECTION")) continue;
