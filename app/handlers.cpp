@@ -19,6 +19,7 @@
 #include "ui/drawing_aids.h"
 #include "ui/picture.h"
 #include "ui/selection_prompt.h"
+#include "ui/shade.h"
 #include "ui/view_commands.h"
 
 void RegisterCommandHandlers() {
@@ -100,4 +101,6 @@ void RegisterCommandHandlers() {
   RegisterEditCommands();
   SetCommandHandler(121, Com_ExportRaw);
   SetCommandHandler(122, Com_ExportDxf);
+  // Shading: SHADE.
+  SetCommandHandler(810, Com_Shade);
 }

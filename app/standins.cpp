@@ -1,12 +1,6 @@
 // Temporary definitions of functions whose modules are not written yet. Each entry names the
 // module that replaces it; whoever writes the real function deletes the entry here.
 
-// ---- settings the work file carries (ui/shade.h: the shading renderer replaces these) ----
-#include "ui/shade.h"
-
-int ShadeType = 2;
-int UseEdgeColor = 0;
-
 // ---- the texture chooser (files/texture_dialogs.h): the texture dialogs replace this ----
 #include "files/texture_dialogs.h"
 #include "ui/console.h"

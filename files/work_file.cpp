@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "files/legacy_work_file.h"
 #include "model/hooks.h"
 #include "ui/config.h"
 #include "ui/console.h"
@@ -21,7 +22,7 @@
 int MergeLayerBase = 0;
 int CurrentLayerNumber = 0;
 char WorkFilePath[kWorkFilePathSize];
-int (*LegacyWorkReader)() = nullptr;
+int (*LegacyWorkReader)() = ReadLegacyBody;
 
 static std::vector<std::pair<int, int>> InstanceLinks;
 
@@ -315,8 +316,16 @@ int ReadWorkBody() {
     if (WorkFileEnded && !WorkLoad.stoppedAt) WorkLoad.endedEarly = 1;
   }
   // The drawing takes what was read in every case, also from a file cut short.
-  WorkView = ViewportSlots[0];
-  CurrentViewport = 1;
+  ResolveInstanceLinks();
+  SelectLayerByNumber(CurrentLayerNumber);
+  LoadingWorkFile = 0;
+  FinishWorkLoad(1);
+  return 1;
+}
+
+void FinishWorkLoad(int slot) {
+  CurrentViewport = slot >= 1 && slot <= 4 ? slot : 1;
+  WorkView = ViewportSlots[CurrentViewport - 1];
   Vector3 target = WorkView.target, up = WorkView.up, camera = WorkView.camera;
   double fov = WorkView.fov;
   double xyz[3] = {target.x, target.y, target.z};
@@ -326,13 +335,9 @@ int ReadWorkBody() {
   SetVarReal("FOV", &fov);
   xyz[0] = camera.x, xyz[1] = camera.y, xyz[2] = camera.z;
   SetVarPoint("CAM", xyz);
-  ResolveInstanceLinks();
-  SelectLayerByNumber(CurrentLayerNumber);
-  LoadingWorkFile = 0;
   ReportLoad();
   CmdPrintf("\nRedrawing...");
   if (Hooks.redrawAll) Hooks.redrawAll();
-  return 1;
 }
 
 // Opens path for a load or merge: the file handle set, the report cleared.

@@ -53,8 +53,16 @@ int MergeWorkFile(const char* path);
 int CheckWorkHeader();
 // The 2.10 section loop and its completion.
 int ReadWorkBody();
-// The reader of 2.0A bodies, set by its module; null: such files are refused with a message.
+// The reader of 2.0A bodies (ReadLegacyBody); null: such files are refused with a message.
 extern int (*LegacyWorkReader)();
+// The end of every load: slot (1 when outside 1..4) becomes the working viewport with its
+// camera applied through the system variables, the report is printed and all is redrawn.
+void FinishWorkLoad(int slot);
+// One object read from a work file of either version, added to CurrentLayer through the
+// checks of the current reader (kind, counts, ranges); the record is of the kind's type, the
+// points belong to a polyline. 0 when it cannot be used (nothing is added).
+int AddWorkFileObject(int kind, const void* record, const Vector3* points, int nPoints,
+                      const char* texture, int flags);
 // Makes the layer at position n + MergeLayerBase current; 0 for n = 0 (nothing changes) or
 // when there is no such layer (FirstLayer becomes current then).
 int SelectLayerByNumber(int n);

@@ -329,3 +329,20 @@ int ReadObjects() {
     }
   }
 }
+
+int AddWorkFileObject(int kind, const void* record, const Vector3* points, int nPoints,
+                      const char* texture, int flags) {
+  ReadRecords r;
+  switch (kind) {
+    case KIND_POLYLINE:
+      r.poly = *static_cast<const PolyObject*>(record);
+      r.points.assign(points, points + nPoints);
+      break;
+    case KIND_TRIANGLE: r.triangle = *static_cast<const TriangleRecord*>(record); break;
+    case KIND_FACE: r.face = *static_cast<const FaceRecord*>(record); break;
+    case KIND_PRIMITIVE: r.primitive = *static_cast<const PrimitiveRecord*>(record); break;
+    case KIND_LIGHT: r.light = *static_cast<const LightRecord*>(record); break;
+    default: return 0;
+  }
+  return AddObject(r, kind, texture, flags) ? 1 : 0;
+}

@@ -160,10 +160,14 @@ TEST_F(FileCommandsTest, MergeAndImportsReadTheChosenFile) {
   EXPECT_EQ(Run(Com_Merge, {Row(2), Ok()}), 1);
   EXPECT_EQ(LayerCount(), 2);
   EXPECT_EQ(Run(Com_Merge, {Cancel()}), 1) << "a cancelled choice is no failure";
-  WriteFile(work + "/plan.dxf", "0\nEOF\n");
-  CmdTranscriptClear();
+  WriteFile(work + "/plan.dxf",
+            "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+            "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n0\nENDSEC\n0\nEOF\n");
   EXPECT_EQ(Run(Com_ImportDxf, {Row(2), Ok()}), 1);
-  EXPECT_NE(CmdTranscript().find("DXF"), std::string::npos) << CmdTranscript();
+  int faces = 0;
+  for (Layer* l = FirstLayer; l; l = l->next)
+    for (ObjectNode* n = l->firstObject; n; n = n->next) faces += n->kind == KIND_FACE;
+  EXPECT_EQ(faces, 1) << CmdTranscript();
 }
 
 TEST_F(FileCommandsTest, ClearOnlyOnYes) {
