@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
   const std::string dir = mkdtemp(tmpl);
   Home = dir + "/home";
   Transcript = dir + "/transcript.txt";
-  if (Run({"/bin/bash", std::string(QVB_SOURCE_DIR) + "/scripts/prepare-home.sh",
-           QVB_SOURCE_DIR, Home}) != 0)
+  if (Run({"/bin/bash", std::string(QVB_SOURCE_DIR) + "/scripts/prepare-home.sh", QVB_SOURCE_DIR,
+           Home}) != 0)
     return 1;
 
   // The large drawing, written by the program's own writer.

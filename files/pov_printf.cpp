@@ -162,8 +162,8 @@ void PovPrintf(const char* fmt, ...) {
       case 'c':
         if (length[0] == 'l' && length[1] == 'l') {
           PutBySnprintf(out, sp, stars, starArgs[0], starArgs[1], va_arg(ap, long long));
-        } else if (length[0] == 'l' || length[0] == 'z' || length[0] == 'j' ||
-                   length[0] == 't' || length[0] == 'q') {
+        } else if (length[0] == 'l' || length[0] == 'z' || length[0] == 'j' || length[0] == 't' ||
+                   length[0] == 'q') {
           // long, size_t, intmax_t and ptrdiff_t are all one machine word here.
           PutBySnprintf(out, sp, stars, starArgs[0], starArgs[1], va_arg(ap, long));
         } else if (plain && precision == -1 && noLength && (conv == 'd' || conv == 'i')) {

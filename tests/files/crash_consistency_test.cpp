@@ -22,14 +22,16 @@
 
 namespace {
 
+// count spheres in one layer, moved by offset.
+void Scene(int count, double offset) {
+  FreeAllLayers();
+  NewLayerAtHead();
+  for (int i = 0; i < count; ++i)
+    AddPrimitiveNode(Sphere(0.5 + i % 7, Vector3(i * 0.01 + offset, 1, 2)));
+}
+
 class KilledWhileWriting : public FilesTest {
  protected:
-  void Scene(int count, double offset) {
-    FreeAllLayers();
-    NewLayerAtHead();
-    for (int i = 0; i < count; ++i) AddPrimitiveNode(Sphere(0.5 + i % 7, Vector3(i * 0.01 + offset, 1, 2)));
-  }
-
   // Seconds one uninterrupted run of the writer takes in a child.
   static double ChildRun(int (*write)()) {
     const auto start = std::chrono::steady_clock::now();
@@ -81,31 +83,41 @@ class KilledWhileWriting : public FilesTest {
 
 std::string Target;
 
-int SaveTarget() { return SaveWorkFile(Target.c_str()); }
-int ExportTarget() { return WritePovScene(Target.c_str()); }
+int SaveTarget() {
+  return SaveWorkFile(Target.c_str());
+}
+int ExportTarget() {
+  return WritePovScene(Target.c_str());
+}
 TextureRecord Stored;
-int StoreTexture() { return StoreWorkTexture(&Stored); }
+int StoreTexture() {
+  return StoreWorkTexture(&Stored);
+}
+
+// The old file is a drawing of 20000 spheres as written by writer, the new one the same
+// drawing moved, as written beside it.
+void OldAndNewScene(int (*writer)(const char*), const std::string& other, std::string* oldBytes,
+                    std::string* newBytes, void (*scene)(int, double)) {
+  scene(20000, 0);
+  ASSERT_EQ(writer(Target.c_str()), 1);
+  *oldBytes = ReadFile(Target);
+  scene(20000, 5);
+  ASSERT_EQ(writer(other.c_str()), 1);
+  *newBytes = ReadFile(other);
+}
 
 TEST_F(KilledWhileWriting, SaveLeavesTheOldOrTheNewDrawing) {
   Target = work + "/big.qvb";
-  Scene(20000, 0);
-  ASSERT_EQ(SaveWorkFile(Target.c_str()), 1);
-  const std::string oldBytes = ReadFile(Target);
-  Scene(20000, 5);
-  ASSERT_EQ(SaveWorkFile((work + "/new.qvb").c_str()), 1);
-  const std::string newBytes = ReadFile(work + "/new.qvb");
+  std::string oldBytes, newBytes;
+  OldAndNewScene(SaveWorkFile, work + "/new.qvb", &oldBytes, &newBytes, Scene);
   KillAtRandom(SaveTarget, Target, oldBytes, newBytes, work);
   ASSERT_EQ(LoadWorkFile(Target.c_str()), 1);
 }
 
 TEST_F(KilledWhileWriting, ExportLeavesTheOldOrTheNewScene) {
   Target = scenes + "/big.pov";
-  Scene(20000, 0);
-  ASSERT_EQ(WritePovScene(Target.c_str()), 1);
-  const std::string oldBytes = ReadFile(Target);
-  Scene(20000, 5);
-  ASSERT_EQ(WritePovScene((scenes + "/new.pov").c_str()), 1);
-  const std::string newBytes = ReadFile(scenes + "/new.pov");
+  std::string oldBytes, newBytes;
+  OldAndNewScene(WritePovScene, scenes + "/new.pov", &oldBytes, &newBytes, Scene);
   KillAtRandom(ExportTarget, Target, oldBytes, newBytes, scenes);
 }
 

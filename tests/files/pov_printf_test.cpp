@@ -46,8 +46,9 @@ std::string Want(const char* fmt, ...) {
 #define EXPECT_AS_PRINTF(...) EXPECT_EQ(Pov(__VA_ARGS__), Want(__VA_ARGS__)) << #__VA_ARGS__
 
 TEST(PovPrintf, NumbersAsPrintfPrintsThem) {
-  const double edges[] = {0.0, -0.0, 1e-5, 1e15, 0.1, 1234565.0, 0.0001234565, 999999.5,
-                          DBL_MIN / 16, DBL_TRUE_MIN, DBL_MAX, 1e300, INFINITY, -INFINITY, NAN};
+  const double edges[] = {0.0,       -0.0,         1e-5,     1e15,         0.1,
+                          1234565.0, 0.0001234565, 999999.5, DBL_MIN / 16, DBL_TRUE_MIN,
+                          DBL_MAX,   1e300,        INFINITY, -INFINITY,    NAN};
   for (double v : edges) {
     EXPECT_AS_PRINTF("<%g, %g, %g>", v, -v, v * 3);
     EXPECT_AS_PRINTF("%.6f %.0f %.3f", v, -v, v);
@@ -62,9 +63,8 @@ TEST(PovPrintf, EveryOtherFormHandedOn) {
   std::string huge(5000, 'x');
   EXPECT_AS_PRINTF("%s and %s", "one", "two");
   EXPECT_AS_PRINTF("[%-8s|%8s|%.2s]", "ab", "cd", "efgh");
-  EXPECT_AS_PRINTF("%s%s%s%s%s%s%s%s%s%s%s%s%s", longText, longText, longText, longText,
-                   longText, longText, longText, longText, longText, longText, longText,
-                   longText, longText);
+  EXPECT_AS_PRINTF("%s%s%s%s%s%s%s%s%s%s%s%s%s", longText, longText, longText, longText, longText,
+                   longText, longText, longText, longText, longText, longText, longText, longText);
   EXPECT_AS_PRINTF("%s|%400.3f|", huge.c_str(), 1.5);
   EXPECT_AS_PRINTF("%5.2f %+g % g %08.3f %#g %G %e %E", 3.14159, 2.0, 2.0, -1.5, 1.0, 1e-10,
                    12345.678, 0.0);

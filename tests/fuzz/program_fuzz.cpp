@@ -38,10 +38,11 @@ std::string Home;  // the deepest directory: work, support and the start directo
 
 // Keys beyond the characters: Enter, Escape, Backspace, Tab, Delete, Insert, F1..F10, the
 // cursor block, and a few Alt letters (scan code only).
-const int kSpecialKeys[] = {kKeyEnter, kKeyEnter, kKeyEsc, kKeyBackSpace, kKeyTab, kKeyDelete,
-                            kKeyInsert, KeyF(1), KeyF(2), KeyF(3), KeyF(4), KeyF(5), KeyF(6),
-                            KeyF(7), KeyF(8), KeyF(9), KeyF(10), 0x4800, 0x5000, 0x4B00, 0x4D00,
-                            0x4700, 0x4F00, 0x4900, 0x5100, 0x1E00, 0x2100, 0x1200, 0x2F00};
+const int kSpecialKeys[] = {kKeyEnter,  kKeyEnter, kKeyEsc, kKeyBackSpace, kKeyTab,  kKeyDelete,
+                            kKeyInsert, KeyF(1),   KeyF(2), KeyF(3),       KeyF(4),  KeyF(5),
+                            KeyF(6),    KeyF(7),   KeyF(8), KeyF(9),       KeyF(10), 0x4800,
+                            0x5000,     0x4B00,    0x4D00,  0x4700,        0x4F00,   0x4900,
+                            0x5100,     0x1E00,    0x2100,  0x1200,        0x2F00};
 
 // A character key: printable ASCII without the path separators, or a control letter.
 int CharacterKey(uint8_t b) {
@@ -76,7 +77,10 @@ void QueueInput(const uint8_t* data, size_t size) {
   while (i < size) {
     const uint8_t op = next();
     switch (op % 10) {
-      case 0: case 1: case 2: case 3:
+      case 0:
+      case 1:
+      case 2:
+      case 3:
         HeadlessQueueKey(CharacterKey(next()));
         break;
       case 4:

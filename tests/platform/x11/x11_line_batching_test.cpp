@@ -1,10 +1,12 @@
 // The adapter queues lines and sends them as one request: random sequences of drawing calls
 // in every write mode, with reads in between, must leave byte-identical pixels on the pixmap
 // and on the window with batching on and off, at every read.
+// gtest first: Xlib's macros (None, Bool, ...) would break its templates.
 #include <gtest/gtest.h>
-
+// clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// clang-format on
 
 #include <cstdint>
 #include <cstdio>
@@ -39,9 +41,12 @@ std::string WindowBytes(Display* peer, Window w) {
 // Coordinates mostly on the screen, some just off it, a few past 16 bits.
 int Coordinate(std::mt19937& rng, int size) {
   switch (rng() % 10) {
-    case 0: return int(rng() % 200) - 100 + (rng() % 2 ? size : 0);
-    case 1: return int(rng() % 80000) - 40000;
-    default: return int(rng() % unsigned(size));
+    case 0:
+      return int(rng() % 200) - 100 + (rng() % 2 ? size : 0);
+    case 1:
+      return int(rng() % 80000) - 40000;
+    default:
+      return int(rng() % unsigned(size));
   }
 }
 
