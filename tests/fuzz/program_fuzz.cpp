@@ -35,6 +35,7 @@
 namespace {
 
 std::string Home;  // the deepest directory: work, support and the start directory
+std::string Start;  // the directory libFuzzer was started in (its corpus paths may be relative)
 
 // Keys beyond the characters: Enter, Escape, Backspace, Tab, Delete, Insert, F1..F10, the
 // cursor block, and a few Alt letters (scan code only).
@@ -137,6 +138,9 @@ void WriteSeeds() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::SilenceStdout();
+  char here[4096];
+  if (!getcwd(here, sizeof here)) abort();
+  Start = here;
   Home = fuzz::MakeDir("program");
   for (const char* part : {"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h"}) {
     Home += part;
@@ -171,5 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreeAllLayers();
   CmdTranscriptClear();
   HeadlessClearTextLog();
+  if (chdir(Start.c_str()) != 0) abort();
   return 0;
 }
