@@ -2,17 +2,147 @@
 // without printf's format parsing: the exporters write millions of them.
 #pragma once
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 // Writes v as "%g" would at out (no terminator) and returns the end. out must have room for
 // kNumberTextSize characters.
 constexpr int kNumberTextSize = 32;
 
-inline char* AppendNumberG(char* out, double v) {
+// "%g" through printf's own rounding: the slow road for the values the quick one cannot
+// settle (and for infinities and NaN).
+inline char* AppendNumberGByPrecision(char* out, double v) {
   std::to_chars_result r = std::to_chars(out, out + kNumberTextSize, v, std::chars_format::general, 6);
   if (r.ec == std::errc()) return r.ptr;
   return out + snprintf(out, kNumberTextSize, "%g", v);
+}
+
+// Six significant digits and the decimal exponent as "%g" lays them out (trailing zeros of
+// the digits already dropped: n of them remain).
+inline char* LayOutNumberG(char* o, bool negative, const char* digits, int n, int exponent) {
+  if (negative) *o++ = '-';
+  if (exponent >= -4 && exponent < 6) {
+    if (exponent < 0) {
+      *o++ = '0';
+      *o++ = '.';
+      for (int i = -1; i > exponent; --i) *o++ = '0';
+      for (int i = 0; i < n; ++i) *o++ = digits[i];
+    } else {
+      for (int i = 0; i <= exponent; ++i) *o++ = i < n ? digits[i] : '0';
+      if (n > exponent + 1) {
+        *o++ = '.';
+        for (int i = exponent + 1; i < n; ++i) *o++ = digits[i];
+      }
+    }
+    return o;
+  }
+  *o++ = digits[0];
+  if (n > 1) {
+    *o++ = '.';
+    for (int i = 1; i < n; ++i) *o++ = digits[i];
+  }
+  *o++ = 'e';
+  *o++ = exponent < 0 ? '-' : '+';
+  const int e = exponent < 0 ? -exponent : exponent;
+  if (e >= 100) *o++ = char('0' + e / 100);
+  *o++ = char('0' + e / 10 % 10);
+  *o++ = char('0' + e % 10);
+  return o;
+}
+
+// The quick road for 1e-5 <= |v| < 1e15, where the coordinates of a scene live: v scaled
+// by an exact power of ten to six integer digits in one correctly rounded operation, so the
+// scaled value is within 1.2e-10 of the exact one; only a fraction that close to one half
+// leaves the rounding open (null then).
+inline char* AppendNumberGScaled(char* out, double v) {
+  static constexpr double kTen[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = v < 0;
+  const double a = negative ? -v : v;
+  if (!(a >= 1e-5 && a < 1e15)) return nullptr;
+  // A guess of the decimal exponent, then corrected on the scaled value itself.
+  int exponent = 0;
+  if (a >= 1) {
+    while (exponent < 14 && a >= kTen[exponent + 1]) ++exponent;
+  } else {
+    exponent = -1;
+    while (exponent > -5 && a * kTen[-exponent] < 1) --exponent;
+  }
+  double scaled = 0;
+  for (int tries = 0;; ++tries) {
+    const int k = 5 - exponent;
+    if (tries == 3 || k < -15 || k > 15) return nullptr;
+    scaled = k >= 0 ? a * kTen[k] : a / kTen[-k];
+    if (scaled < 1e5) {
+      --exponent;
+    } else if (scaled >= 1e6) {
+      ++exponent;
+    } else {
+      break;
+    }
+  }
+  const double whole = std::floor(scaled), frac = scaled - whole;
+  if (frac > 0.5 - 1e-9 && frac < 0.5 + 1e-9) return nullptr;
+  long r = long(whole) + (frac > 0.5 ? 1 : 0);
+  if (r == 1000000) {
+    r = 100000;
+    ++exponent;
+  }
+  char digits[6];
+  for (int i = 5; i >= 0; --i) {
+    digits[i] = char('0' + r % 10);
+    r /= 10;
+  }
+  int n = 6;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  return LayOutNumberG(out, negative, digits, n, exponent);
+}
+
+inline char* AppendNumberG(char* out, double v) {
+  if (v == 0) {  // 0 and -0
+    char* p = out;
+    if (std::signbit(v)) *p++ = '-';
+    *p++ = '0';
+    return p;
+  }
+  if (char* end = AppendNumberGScaled(out, v)) return end;
+  // Subnormals carry too few bits for the shortest text to settle six digits.
+  if (!std::isfinite(v) || std::fabs(v) < DBL_MIN) return AppendNumberGByPrecision(out, v);
+  // The shortest text that reads back as v, in the form d.ddde[+-]xx. Rounding its digits to
+  // six gives what rounding v itself gives, except when they end in a 5 right after the sixth
+  // digit: then v may lie on either side of the half and only exact rounding can tell.
+  char sci[kNumberTextSize];
+  std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  if (r.ec != std::errc()) return AppendNumberGByPrecision(out, v);
+  const char* p = sci;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[20];
+  int n = 0;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (*p != '.' && n < 20) digits[n++] = *p;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
+  if (n > 6) {
+    if (n == 7 && digits[6] == '5') return AppendNumberGByPrecision(out, v);
+    const bool up = digits[6] >= '5';
+    n = 6;
+    if (up) {
+      int i = 5;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i >= 0) {
+        ++digits[i];
+      } else {  // 999999.5 and the like become 1e+06
+        digits[0] = '1';
+        n = 1;
+        ++exponent;
+      }
+    }
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+  return LayOutNumberG(out, negative, digits, n, exponent);
 }
 
 // As "%.<precision>f" would; precision 0..17. Values beyond 1e15 in magnitude take the

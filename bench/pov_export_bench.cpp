@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
       "ratio %.2f\n",
       kPrimitives, scene * 1e3, numbers * 1e3, scene / numbers);
   benchmark::Shutdown();
-  std::string cmd = "rm -rf " + Dir;
-  return system(cmd.c_str()) == 0 ? 0 : 1;
+  if (getenv("QVB_BENCH_KEEP")) return 0;
+  std::error_code ec;
+  std::filesystem::remove_all(Dir, ec);
+  return ec ? 1 : 0;
 }

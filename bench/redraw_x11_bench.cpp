@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/x11.h"
+#include "platform/x11/x11_port.h"
 #include "redraw_scene.h"
 #include "ui/screen.h"
 
@@ -48,6 +49,14 @@ void SyncAdapter() {
 void FullRedraw() {
   RedrawViewport();
   SyncAdapter();
+}
+
+// The same redraw with the adapter's line batching off: every line a request of its own on
+// the pixmap and another on the window.
+void FullRedrawUnbatched() {
+  X11PortSetLineBatching(0);
+  FullRedraw();
+  X11PortSetLineBatching(1);
 }
 
 void AdapterSegments() {
@@ -102,6 +111,12 @@ void BM_FullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
+void BM_FullRedrawUnbatched(benchmark::State& state) {
+  for (auto _ : state) FullRedrawUnbatched();
+  state.SetItemsProcessed(state.iterations() * kFaces);
+}
+BENCHMARK(BM_FullRedrawUnbatched)->Unit(benchmark::kMillisecond);
+
 void BM_AdapterSegments(benchmark::State& state) {
   for (auto _ : state) AdapterSegments();
   state.SetItemsProcessed(state.iterations() * kFaces);
@@ -150,14 +165,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   const double road = MedianSeconds(FullRedraw, 9);
+  const double unbatched = MedianSeconds(FullRedrawUnbatched, 9);
   const double adapter = MedianSeconds(AdapterSegments, 9);
   const double batch = MedianSeconds(OneRequest, 9);
   printf(
       "X server: full redraw of %d faces (%zu segments): %.2f ms; the same segments one by one "
       "through the adapter: %.2f ms; in one XDrawSegments request: %.2f ms\n"
-      "ratio full redraw / one request: %.2f; adapter one by one / one request: %.2f\n",
+      "ratio full redraw / one request: %.2f (line batching off: %.2f, %.2f ms); adapter one "
+      "by one / one request: %.2f\n",
       kFaces, Segments.size(), road * 1e3, adapter * 1e3, batch * 1e3, road / batch,
-      adapter / batch);
+      unbatched / batch, unbatched * 1e3, adapter / batch);
   benchmark::Shutdown();
   XFreeGC(Bench, BenchGc);
   XCloseDisplay(Bench);

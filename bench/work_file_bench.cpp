@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
       kPrimitives, Bytes.size(), save * 1e3, write * 1e3, save / write, load * 1e3, read * 1e3,
       load / read);
   benchmark::Shutdown();
-  std::string cmd = "rm -rf " + Dir;
-  return system(cmd.c_str()) == 0 ? 0 : 1;
+  std::error_code ec;
+  std::filesystem::remove_all(Dir, ec);
+  return ec ? 1 : 0;
 }

@@ -30,18 +30,6 @@ std::string PovIndentString = "\n";
 int LooseTrianglesPending = 0;
 int LooseFacesPending = 0;
 
-void PovPrintf(const char* fmt, ...) {
-  if (!ExportFile) return;
-  va_list ap;
-  va_start(ap, fmt);
-  vfprintf(ExportFile, fmt, ap);
-  va_end(ap);
-}
-
-void PovIndent() {
-  if (ExportFile) fputs(PovIndentString.c_str(), ExportFile);
-}
-
 // ---- identifiers -----------------------------------------------------------------------
 
 // Reserved words of the scene language (2.2 and the later versions that read 2.2 scenes),

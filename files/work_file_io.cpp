@@ -141,7 +141,7 @@ int FlushWorkFile() {
   return WriteError ? 0 : 1;
 }
 
-static int WriteRaw(const void* data, size_t n) {
+static int WriteRawSlow(const void* data, size_t n) {
   if (WriteError || !WorkFileHandle) {
     WriteError = 1;
     return 0;
@@ -162,6 +162,17 @@ static int WriteRaw(const void* data, size_t n) {
   memcpy(WriteBuffer + WriteHave, data, n);
   WriteHave += n;
   return 1;
+}
+
+// Most values fit in the buffer with no error and no test limit set: one copy of a known size.
+static inline int WriteRaw(const void* data, size_t n) {
+  if (WriteHave + n <= sizeof WriteBuffer && !WriteError && WorkFileWriteLimit < 0 &&
+      WorkFileHandle) {
+    memcpy(WriteBuffer + WriteHave, data, n);
+    WriteHave += n;
+    return 1;
+  }
+  return WriteRawSlow(data, n);
 }
 
 int WriteChar(int c) {

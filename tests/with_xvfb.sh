@@ -2,6 +2,10 @@
 # Runs one command under a private Xvfb of its own (so X tests can run in parallel without
 # sharing a server or the pointer), then stops the server.
 set -u
+# Listing the tests of a GoogleTest program needs no server.
+for a in "$@"; do
+  [ "$a" = --gtest_list_tests ] && exec "$@"
+done
 tmp=$(mktemp -d)
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$tmp/display" 2>"$tmp/xvfb.log" &
 xpid=$!

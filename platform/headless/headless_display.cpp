@@ -140,8 +140,20 @@ void X11_Rectangle(int control, int x1, int y1, int x2, int y2) {
   int lx = x1 < 0 ? 0 : x1, hx = x2 > Headless.width - 1 ? Headless.width - 1 : x2;
   int ly = y1 < 0 ? 0 : y1, hy = y2 > Headless.height - 1 ? Headless.height - 1 : y2;
   if (control == 3) {
-    for (int y = ly; y <= hy; ++y)
-      for (int x = lx; x <= hx; ++x) Plot(x, y);
+    // Row by row: the frame buffer stands in for the screen of every test and fuzz input,
+    // and the console scrolls a band of it for each line.
+    if (hx < lx || hy < ly) return;
+    const unsigned char c = static_cast<unsigned char>(Headless.colour);
+    const size_t n = size_t(hx - lx + 1);
+    for (int y = ly; y <= hy; ++y) {
+      unsigned char* row = Headless.frame.data() + size_t(y) * size_t(Headless.width) + size_t(lx);
+      switch (Headless.writeMode) {
+        case kWriteOr: for (size_t i = 0; i < n; ++i) row[i] |= c; break;
+        case kWriteAnd: for (size_t i = 0; i < n; ++i) row[i] &= c; break;
+        case kWriteXor: for (size_t i = 0; i < n; ++i) row[i] ^= c; break;
+        default: memset(row, c, n); break;
+      }
+    }
     return;
   }
   // The outline x1..x2, y1..y2, every pixel once (so XOR twice restores).
@@ -178,15 +190,16 @@ void* X11_GetImage(int x1, int y1, int x2, int y2, X11ImageHolder* holder) {
 
 void X11_PutImage(int x, int y, X11ImageHolder* holder, int) {
   if (!Headless.live || !holder) return;
+  // The columns of the image that land inside the buffer, copied row by row.
+  const int c0 = x < 0 ? -x : 0;
+  const int c1 = x + holder->width > Headless.width ? Headless.width - x : holder->width;
+  if (c1 <= c0) return;
   for (int r = 0; r < holder->height; ++r) {
     int ty = y + r;
     if (ty < 0 || ty >= Headless.height) continue;
-    for (int c = 0; c < holder->width; ++c) {
-      int tx = x + c;
-      if (tx < 0 || tx >= Headless.width) continue;
-      Headless.frame[size_t(ty) * size_t(Headless.width) + size_t(tx)] =
-          holder->pixels[size_t(r) * size_t(holder->width) + size_t(c)];
-    }
+    memcpy(Headless.frame.data() + size_t(ty) * size_t(Headless.width) + size_t(x + c0),
+           holder->pixels.data() + size_t(r) * size_t(holder->width) + size_t(c0),
+           size_t(c1 - c0));
   }
 }
 

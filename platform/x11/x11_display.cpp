@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,65 @@ void DrainWakePipe() {
 
 }  // namespace
 
+// ---- line batching -----------------------------------------------------------------------
+// A redraw is hundreds of thousands of lines. Sent one by one to the pixmap and then the
+// window, every line is a request of its own (Xlib merges consecutive lines only on one
+// drawable). So lines of one GC state are queued and go to the pixmap as one request, and
+// the window gets a copy of the touched area: the window holds what the pixmap holds
+// wherever it is visible (Expose repaints copy from the pixmap), so the copy leaves on it
+// the very pixels the lines would have drawn, in every write mode.
+
+namespace {
+
+constexpr int kMaxQueuedLines = 8192;
+XSegment QueuedLines[kMaxQueuedLines];
+
+void SendQueuedLines() {
+  if (!Port.lineCount) return;
+  XDrawSegments(Port.display, Port.pixmap, Port.gc, QueuedLines, Port.lineCount);
+  Port.lineCount = 0;
+}
+
+void QueueLine(int x1, int y1, int x2, int y2) {
+  if (Port.lineCount == kMaxQueuedLines) SendQueuedLines();
+  // Xlib keeps 16 bits of each coordinate; the lagging area follows what the server is
+  // sent. A thin line never leaves the box of its end points; the box is clipped to the
+  // drawable when it is copied.
+  XSegment& s = QueuedLines[Port.lineCount++];
+  s.x1 = short(x1);
+  s.y1 = short(y1);
+  s.x2 = short(x2);
+  s.y2 = short(y2);
+  if (!Port.dirty) {
+    Port.dirty = 1;
+    Port.dirtyX1 = Port.dirtyX2 = s.x1;
+    Port.dirtyY1 = Port.dirtyY2 = s.y1;
+  }
+  Port.dirtyX1 = std::min({Port.dirtyX1, int(s.x1), int(s.x2)});
+  Port.dirtyX2 = std::max({Port.dirtyX2, int(s.x1), int(s.x2)});
+  Port.dirtyY1 = std::min({Port.dirtyY1, int(s.y1), int(s.y2)});
+  Port.dirtyY2 = std::max({Port.dirtyY2, int(s.y1), int(s.y2)});
+}
+
+}  // namespace
+
+void X11PortFlushLines() {
+  if (!Port.live) return;
+  SendQueuedLines();
+  if (!Port.dirty) return;
+  Port.dirty = 0;
+  const int x1 = std::max(Port.dirtyX1, 0), y1 = std::max(Port.dirtyY1, 0);
+  const int x2 = std::min(Port.dirtyX2, Port.width - 1), y2 = std::min(Port.dirtyY2, Port.height - 1);
+  if (x2 < x1 || y2 < y1) return;  // every line outside: nothing was drawn
+  XCopyArea(Port.display, Port.pixmap, Port.window, Port.copyGc, x1, y1, unsigned(x2 - x1 + 1),
+            unsigned(y2 - y1 + 1), x1, y1);
+}
+
+void X11PortSetLineBatching(int on) {
+  X11PortFlushLines();
+  Port.unbatched = on ? 0 : 1;
+}
+
 // ---- opening and closing -------------------------------------------------------------------
 
 int X11_SetVideoMode(int mode) {
@@ -193,6 +253,7 @@ int X11_SetVideoMode(int mode) {
 
 void X11_Shutdown() {
   if (!Port.live) return;
+  X11PortFlushLines();
   Port.live = 0;
   Display* d = Port.display;
   XFreeFont(d, Port.font);
@@ -216,31 +277,48 @@ unsigned long X11_WindowId() { return Port.live ? Port.window : 0; }
 
 // ---- drawing --------------------------------------------------------------------------------
 
+// The GC values last set: queued lines are drawn with them, so only a real change flushes.
+namespace {
+int GcFunction = GXcopy;
+unsigned long GcForeground = 1;
+}  // namespace
+
 void X11_SetWriteMode(int mode) {
   if (!Port.live) return;
-  XSetFunction(Port.display, Port.gc, kWriteFunction[mode & 3]);
+  int f = kWriteFunction[mode & 3];
+  if (f != GcFunction) X11PortFlushLines();
+  GcFunction = f;
+  XSetFunction(Port.display, Port.gc, f);
 }
 
 void X11_SetColor(int index) {
   Port.colour = ColourIndex(index);
-  if (Port.live) XSetForeground(Port.display, Port.gc, Port.pixel[Port.colour]);
+  if (!Port.live) return;
+  unsigned long p = Port.pixel[Port.colour];
+  if (p != GcForeground) X11PortFlushLines();
+  GcForeground = p;
+  XSetForeground(Port.display, Port.gc, p);
 }
 
 int X11_GetColor() { return Port.colour; }
 
 int X11_SetBkColor(int index) {
-  if (Port.live) XSetBackground(Port.display, Port.gc, Port.pixel[ColourIndex(index)]);
+  if (!Port.live) return 0;
+  X11PortFlushLines();
+  XSetBackground(Port.display, Port.gc, Port.pixel[ColourIndex(index)]);
   return 0;
 }
 
 void X11_SetPixel(int x, int y) {
   if (!Port.live) return;
+  X11PortFlushLines();
   XDrawPoint(Port.display, Port.pixmap, Port.gc, x, y);
   XDrawPoint(Port.display, Port.window, Port.gc, x, y);
 }
 
 int X11_GetPixel(int x, int y) {
   if (!Port.live || x < 0 || y < 0 || x >= Port.width || y >= Port.height) return 0;
+  X11PortFlushLines();
   XImage* img = XGetImage(Port.display, Port.pixmap, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!img) return 0;
   unsigned long v = XGetPixel(img, 0, 0);
@@ -254,7 +332,9 @@ void X11_MoveTo(int x, int y) {
 }
 
 void X11_LineTo(int x, int y) {
-  if (Port.live) {
+  if (Port.live && !Port.unbatched) {
+    QueueLine(Port.curX, Port.curY, x, y);
+  } else if (Port.live) {
     XDrawLine(Port.display, Port.pixmap, Port.gc, Port.curX, Port.curY, x, y);
     XDrawLine(Port.display, Port.window, Port.gc, Port.curX, Port.curY, x, y);
   }
@@ -264,6 +344,7 @@ void X11_LineTo(int x, int y) {
 
 void X11_Rectangle(int control, int x1, int y1, int x2, int y2) {
   if (!Port.live) return;
+  X11PortFlushLines();
   // Corners in either order name the same rectangle (Xlib would take a negative size as huge).
   if (x2 < x1) {
     int t = x1;
@@ -300,6 +381,7 @@ void* X11_GetImage(int x1, int y1, int x2, int y2, X11ImageHolder* holder) {
   if (y2 > Port.height - 1) y2 = Port.height - 1;
   // Nothing left inside the window: Xlib would fail the request and end the program.
   if (x2 < x1 || y2 < y1) return nullptr;
+  X11PortFlushLines();
   XImage* img = XGetImage(Port.display, Port.pixmap, x1, y1, unsigned(x2 - x1 + 1),
                           unsigned(y2 - y1 + 1), AllPlanes, ZPixmap);
   if (!img) return nullptr;
@@ -310,6 +392,7 @@ void* X11_GetImage(int x1, int y1, int x2, int y2, X11ImageHolder* holder) {
 
 void X11_PutImage(int x, int y, X11ImageHolder* holder, int) {
   if (!Port.live || !holder || !holder->image) return;
+  X11PortFlushLines();
   XImage* img = holder->image;
   unsigned w = unsigned(img->width), h = unsigned(img->height);
   XPutImage(Port.display, Port.pixmap, Port.copyGc, img, 0, 0, x, y, w, h);
@@ -340,6 +423,7 @@ int X11_GetTextExtent(const char* text) {
 
 void X11_OutText(const char* text) {
   if (!Port.live || !text) return;
+  X11PortFlushLines();
   int n = int(strlen(text));
   int base = Port.curY + Port.font->ascent;
   XDrawString(Port.display, Port.pixmap, Port.gc, Port.curX, base, text, n);
@@ -350,6 +434,7 @@ void X11_OutText(const char* text) {
 
 int X11_RemapAllPalette(const long colours[256]) {
   if (!Port.live) return 0;
+  X11PortFlushLines();
   Display* d = Port.display;
   if (Port.paletteAllocated) {
     // Only the cells that were allocated: freeing a failed entry would be a protocol error.
@@ -370,7 +455,8 @@ int X11_RemapAllPalette(const long colours[256]) {
     Port.allocated[i] = XAllocColor(d, Port.colormap, &c) != 0;
     if (Port.allocated[i]) Port.pixel[i] = c.pixel;
   }
-  XSetForeground(d, Port.gc, Port.pixel[Port.colour]);
+  GcForeground = Port.pixel[Port.colour];
+  XSetForeground(d, Port.gc, GcForeground);
   return 0;
 }
 
@@ -384,6 +470,7 @@ void X11PortHandleClient(const XEvent& ev) {
 
 int X11PortWait() {
   if (!Port.live) return kWaitClosed;
+  X11PortFlushLines();
   Display* d = Port.display;
   for (;;) {
     if (Port.closePending) return kWaitClose;
@@ -437,6 +524,7 @@ namespace {
 // Takes the client messages queued for the window (a close request among them).
 void TakeClientMessages() {
   if (!Port.live) return;
+  X11PortFlushLines();
   XEvent ev;
   while (XCheckTypedWindowEvent(Port.display, Port.window, ClientMessage, &ev))
     X11PortHandleClient(ev);

@@ -66,6 +66,7 @@ int ReadKey() {
 
 int X11_BiosKeyboard(int service) {
   if (!Port.live) return service == 2 ? BiosShiftState : 0;
+  X11PortFlushLines();
   switch (service) {
     case 0: return ReadKey();
     case 1: return PeekKey();
@@ -79,6 +80,7 @@ int X11_BiosKeyboard(int service) {
 void X11_PumpMouseEvents() {
   ReapOneChild();
   if (!Port.live) return;
+  X11PortFlushLines();
   Display* d = Port.display;
   XEvent ev;
   while (XCheckWindowEvent(d, Port.window, kPointerMask, &ev)) {
@@ -117,6 +119,7 @@ void X11_SetMousePos(int x, int y) {
   // (then the server reports no motion).
   PlaceMouse(x, y);
   if (!Port.live) return;
+  X11PortFlushLines();
   Display* d = Port.display;
   XWarpPointer(d, None, Port.window, 0, 0, 0, 0, x, y);
   XSync(d, False);  // the warp's motion event is queued before the old ones are dropped

@@ -30,11 +30,25 @@ struct X11PortState {
   int trueColour;
   unsigned long redMask, greenMask, blueMask;
   unsigned short rgb[256][3];  // the colour asked for each index
+  // Lines queued for the pixmap (sent as one request) and the pixmap area drawn since the
+  // window last showed it; see X11PortFlushLines.
+  int lineCount;
+  int dirty;  // 1 while the window lags the pixmap inside dirtyX1..dirtyY2
+  int dirtyX1, dirtyY1, dirtyX2, dirtyY2;
+  int unbatched;  // 1 sends every line at once to both drawables (the plain road)
 };
 extern X11PortState Port;
 
 // The read end and the write end of the signal self-pipe (-1 while closed).
 extern volatile sig_atomic_t WakePipeRead, WakePipeWrite;
+
+// Sends the queued lines to the pixmap and copies the area they touched to the window, so
+// both hold exactly what drawing every line on both would have left. Called before anything
+// that reads pixels, changes the line GC, draws otherwise, or lets events (an Expose repaint)
+// or a peer see the screen: every wait, poll and pointer warp.
+void X11PortFlushLines();
+// Line batching on (the default) or off; for the tests and benchmarks that compare the two.
+void X11PortSetLineBatching(int on);
 
 // The reason a wait ended.
 enum : int { kWaitInput = 1, kWaitSignal = 2, kWaitClose = 3, kWaitClosed = 0 };

@@ -53,9 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(LoadCommandTable(TablePath.c_str()) == 1);
   }
   FUZZ_CHECK(CommandCount >= 0 && CommandCount <= kCommandTableSize);
-  for (int i = 0; i < CommandCount; ++i) {
+  // Every name is bounded; the lookups (each a walk of the table) are checked on at most 64
+  // entries spread over it, which keeps a full table's input linear instead of quadratic.
+  const int stride = CommandCount > 64 ? CommandCount / 64 + 1 : 1;
+  for (int i = 0; i < CommandCount; ++i)
+    FUZZ_CHECK(strnlen(CommandTable[i].name, sizeof CommandTable[i].name) <
+               sizeof CommandTable[i].name);
+  for (int i = (size + 0u) % unsigned(stride); i < CommandCount; i += stride) {
     const CommandEntry& e = CommandTable[i];
-    FUZZ_CHECK(strnlen(e.name, sizeof e.name) < sizeof e.name);
     FUZZ_CHECK(CommandNumber(e.name) == FirstNumberOf(e.name));
     if (e.key != -1) {
       const int byKey = CommandForKey(e.key);

@@ -30,11 +30,16 @@ inline void RemoveDir() {
   if (!Dir().empty()) nftw(Dir().c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-// Makes the private directory once; aborts when /tmp cannot hold one.
+// Makes the private directory once, in memory (/dev/shm) where there is one: every input is
+// written there, and a disk file system costs more per input than most readers do. Aborts
+// when neither /dev/shm nor /tmp can hold one.
 inline const std::string& MakeDir(const char* tag) {
   if (!Dir().empty()) return Dir();
-  std::string pattern = std::string("/tmp/qvb_fuzz_") + tag + "_XXXXXX";
-  if (!mkdtemp(pattern.data())) abort();
+  std::string pattern = std::string("/dev/shm/qvb_fuzz_") + tag + "_XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    pattern = std::string("/tmp/qvb_fuzz_") + tag + "_XXXXXX";
+    if (!mkdtemp(pattern.data())) abort();
+  }
   Dir() = pattern;
   atexit(RemoveDir);
   return Dir();

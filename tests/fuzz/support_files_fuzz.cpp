@@ -47,7 +47,23 @@ void Write(const std::string& name, const uint8_t* data, size_t size) {
   fclose(f);
 }
 
+// One shipped file of each kind behind its kind byte, for an empty corpus directory.
+void WriteSeeds() {
+  const char* const files[5] = {"support/about.dlg", "support/main.mnu", "support/side.mnu",
+                                "support/pcube.shp", "support/colors.dat"};
+  for (int kind = 0; kind < 5; ++kind) {
+    const std::string bytes = fuzz::SourceFile(files[kind]);
+    if (bytes.empty()) continue;
+    fuzz::Seed(std::to_string(kind).c_str(), std::string(1, char(kind)) + bytes.substr(0, 4096));
+  }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  WriteSeeds();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Start();

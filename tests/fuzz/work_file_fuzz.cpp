@@ -12,22 +12,18 @@
 #include "base/text.h"
 #include "files/render_settings.h"
 #include "files/work_file.h"
+#include "fuzz_files.h"
 #include "model/layer.h"
 #include "model/primitive.h"
 #include "model/records.h"
 #include "platform/headless/headless.h"
 #include "ui/config.h"
+#include "ui/console.h"
 #include "ui/screen.h"
 
 namespace {
 
 std::string InputPath;
-std::string InputDir;
-
-void RemoveInputDir() {
-  remove(InputPath.c_str());
-  rmdir(InputDir.c_str());
-}
 
 void WriteSeeds(const char* dir) {
   std::string path = std::string(dir) + "/one.qvb";
@@ -61,25 +57,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   HeadlessReset();
   SetDefaults();
   SetRenderDefaults();
-  char tmpl[] = "/tmp/qvb_fuzz_XXXXXX";
-  const char* dir = mkdtemp(tmpl);
-  if (!dir) abort();
-  CopyText(WorkDir, dir);
-  CopyText(SupportDir, dir);
-  InitGraphics();
-  InputDir = dir;
-  InputPath = InputDir + "/input.qvb";
-  atexit(RemoveInputDir);
+  const std::string& dir = fuzz::MakeDir("work");
+  CopyText(WorkDir, dir.c_str());
+  CopyText(SupportDir, dir.c_str());
+  // The display stays closed: the console then keeps its lines as text instead of
+  // scrolling a band of the frame buffer for each, which cost more than the load itself.
+  // Loads still lay out the viewports and walk the scene for the redraw.
+  InputPath = fuzz::PathOf("input.qvb");
   if (const char* seeds = getenv("QVB_FUZZ_SEEDS")) WriteSeeds(seeds);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = fopen(InputPath.c_str(), "wb");
-  if (!f) return 0;
-  fwrite(data, 1, size, f);
-  fclose(f);
+  if (!fuzz::WriteFile(InputPath, data, size)) return 0;
+  CmdTranscriptClear();
   LoadWorkFile(InputPath.c_str());
   if (size % 2) MergeWorkFile(InputPath.c_str());
+  // Every allocation of the input freed again: an input that ends with more blocks than it
+  // began with makes libFuzzer run it once more under the leak checker.
+  FreeAllLayers();
+  CmdTranscriptClear();
+  HeadlessClearTextLog();
   return 0;
 }
