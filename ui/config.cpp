@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -221,7 +222,7 @@ void ApplyEntry(Section section, const char* entry, int line) {
           CrosshairType = 1;
           char size[kValueSize];
           if (ParseDefinitionLine(size, sizeof size, entry, 2) && size[0])
-            CrosshairSize = AbsInt(ToInt(size));
+            CrosshairSize = std::min(AbsInt(ToInt(size)), kCrosshairSizeMax);
         }
         return;
       }
