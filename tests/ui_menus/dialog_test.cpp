@@ -151,6 +151,38 @@ TEST_F(DialogTest, LabelsOverThirtyNineCharactersAreCut) {
   EXPECT_EQ(strlen(d.buttons[0].text), 39u);
 }
 
+// Only the stored texts have 40-byte fields: a static text and a check box's text are drawn
+// whole.
+TEST_F(DialogTest, StaticAndCheckTextsAreNotCut) {
+  const std::string longText(45, 't'), longCheck(45, 'c');
+  std::string text = "CAPTION(76, 5)\nTEXT(\"" + longText + "\", 1, 1)\nCHECK(\"" + longCheck +
+                     "\", 1, 3, 4)\n";
+  HeadlessClearTextLog();
+  Dialog d;
+  ASSERT_EQ(Load(&d, text.c_str()), 0);
+  ASSERT_EQ(d.checkCount, 1);
+  int whole = 0;
+  for (const HeadlessText& t : HeadlessTextLog()) whole += t.text == longText || t.text == longCheck;
+  EXPECT_EQ(whole, 2);
+}
+
+// The box spans its top row to top + height: an element on that last row is kept, one below
+// it is skipped.
+TEST_F(DialogTest, AnElementOnTheBoxsLastRowIsKept) {
+  Dialog d;
+  ASSERT_EQ(Load(&d, "CAPTION(20, 5)\nBUTTON(\"last\", 1, 5, 1)\nBUTTON(\"below\", 1, 6, 2)\n"
+                     "CHECK(\"c\", 1, 5, 3)\nINPUT(8, 5, 4, 4)\nGRAPH(12, 4, 14, 5, 5)\n"),
+            0);
+  ASSERT_EQ(d.buttonCount, 1);
+  EXPECT_STREQ(d.buttons[0].text, "last");
+  EXPECT_EQ(d.checkCount, 1);
+  EXPECT_EQ(d.inputCount, 1);
+  EXPECT_EQ(d.graphCount, 1);
+  int x1, y1, x2, y2;
+  DialogBoxPixels(&d, &x1, &y1, &x2, &y2);
+  EXPECT_LE(d.buttons[0].row * LineHeight + LineHeight - 1, y2);
+}
+
 void MoveToOk() {
   HeadlessQueueMotion(CellX(Col(3)), CellY(Row(13)));
 }
