@@ -276,6 +276,34 @@ TEST_F(DialogTest, AButtonHeldWhenTheDialogOpensIsNoClick) {
   EXPECT_EQ(d.buttons[0].lit, 1);
 }
 
+// Closing waits for the button to come up; a key typed meanwhile stays queued and does not
+// make that wait spin.
+TEST_F(DialogTest, ClosingWaitsForTheReleaseWithoutSpinningOnAKey) {
+  const int stalls = HeadlessStalledWaits();
+  {
+    Dialog d;
+    ASSERT_EQ(Load(&d, kSample), 0);
+    DialogResult r = Run(&d, {[] {
+                           HeadlessQueueMotion(CellX(Col(3)), CellY(Row(13)));
+                           HeadlessQueueButton(kButtonLeft, 1);
+                         }});
+    EXPECT_EQ(r.id, 1);
+    // While the button is held: a key, and only later the release.
+    static int calls;
+    calls = 0;
+    HeadlessSetIdleHook([] {
+      if (++calls == 1)
+        HeadlessQueueKey('k');
+      else
+        HeadlessQueueButton(kButtonLeft, 0);
+    });
+  }
+  HeadlessSetIdleHook(nullptr);
+  EXPECT_EQ(HeadlessStalledWaits(), stalls);
+  EXPECT_EQ(X11_BiosKeyboard(1), 1) << "the key is still there for whoever reads keys";
+  EXPECT_EQ(X11_ClosePending(), 0);
+}
+
 TEST_F(DialogTest, ClickedFieldReportsItsWholeStoredText) {
   Dialog d;
   ASSERT_EQ(Load(&d, kSample), 0);
