@@ -21,21 +21,6 @@
 
 namespace {
 
-// ---- an encoder of the format written from its byte table, independent of the writer ----
-struct Bytes {
-  std::string b;
-  Bytes& u8(int v) { return b += static_cast<char>(v), *this; }
-  Bytes& i32(int v) { return b.append(reinterpret_cast<const char*>(&v), 4), *this; }
-  Bytes& f64(double v) { return b.append(reinterpret_cast<const char*>(&v), 8), *this; }
-  Bytes& vec(double x, double y, double z) { return f64(x).f64(y).f64(z); }
-  Bytes& text(const char* s, int n) {
-    std::string t(s);
-    t.resize(n, '\0');
-    return b += t, *this;
-  }
-  Bytes& header() { return text("Quorvantelbrisamer 2.10 work file!", 35); }
-};
-
 // A one-layer drawing with one sphere, as the tables say.
 std::string OneSphereFile(int radius) {
   Bytes f;
