@@ -797,8 +797,8 @@ bool HeightFieldFileFound(const char* name) {
   return false;
 }
 
-const char* const kKindNames[kObjectKindCount + 1] = {"", "polyline", "triangle", "face",
-                                                      "primitive", "light"};
+const char* const kKindNames[kObjectKindCount + 1] = {"",     "polyline",  "triangle",
+                                                      "face", "primitive", "light"};
 
 }  // namespace
 

@@ -88,7 +88,9 @@ int TakeKey(int* word) {
 
 // ---- the script -----------------------------------------------------------------------------
 
-void HeadlessQueueKey(int keyWord) { Push({kItemKey, keyWord, 0}); }
+void HeadlessQueueKey(int keyWord) {
+  Push({kItemKey, keyWord, 0});
+}
 
 void HeadlessQueueText(const char* text) {
   for (const char* p = text; p && *p; ++p) HeadlessQueueKey(static_cast<signed char>(*p));
@@ -98,7 +100,9 @@ void HeadlessQueueModifier(int keysym, int pressed) {
   Push({kItemModifier, keysym, pressed ? 1 : 0});
 }
 
-void HeadlessQueueMotion(int x, int y) { Push({kItemMotion, x, y}); }
+void HeadlessQueueMotion(int x, int y) {
+  Push({kItemMotion, x, y});
+}
 
 void HeadlessQueueButton(int buttonBit, int pressed) {
   Push({kItemButton, buttonBit, pressed ? 1 : 0});
@@ -110,13 +114,17 @@ void HeadlessQueueClick(int x, int y, int buttonBit) {
   HeadlessQueueButton(buttonBit, 0);
 }
 
-void HeadlessQueueCloseRequest() { Push({kItemClose, 0, 0}); }
+void HeadlessQueueCloseRequest() {
+  Push({kItemClose, 0, 0});
+}
 int HeadlessQueueLength() { return int(Headless.queue.size()); }
 void HeadlessSetIdleHook(void (*hook)()) { Headless.idleHook = hook; }
 
 // ---- waiting --------------------------------------------------------------------------------
 
-int HeadlessStalledWaits() { return Headless.stalledWaits; }
+int HeadlessStalledWaits() {
+  return Headless.stalledWaits;
+}
 
 int HeadlessWait() {
   TakeHeadCloses();

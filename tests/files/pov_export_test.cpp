@@ -263,8 +263,7 @@ TEST_F(FilesTest, HeightFieldWithoutItsFileIsLeftOut) {
   struct {
     const char* file;
     bool written;
-  } cases[] = {{"", false}, {"nowhere.gif", false}, {"lib.gif", true},
-               {"/no/lib.gif", false}};
+  } cases[] = {{"", false}, {"nowhere.gif", false}, {"lib.gif", true}, {"/no/lib.gif", false}};
   for (auto& c : cases) {
     FreeAllLayers();
     NewLayerAtHead();
@@ -295,7 +294,8 @@ TEST_F(FilesTest, ObjectsWithoutAWriterAreCountedByKind) {
   PovObjectWriters[KIND_LIGHT] = nullptr;
   CmdTranscriptClear();
   Export(scenes);
-  EXPECT_NE(CmdTranscript().find("2 triangle objects left out"), std::string::npos) << CmdTranscript();
+  EXPECT_NE(CmdTranscript().find("2 triangle objects left out"), std::string::npos)
+      << CmdTranscript();
   EXPECT_NE(CmdTranscript().find("1 light object left out"), std::string::npos) << CmdTranscript();
   EXPECT_EQ(CmdTranscript().find("primitive"), std::string::npos) << CmdTranscript();
 

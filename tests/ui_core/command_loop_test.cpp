@@ -172,7 +172,9 @@ TEST_F(CommandLoopTest, FailingViewCommandKeepsThePrompt) {
 // The last command as it stands at the Command prompt after each script, before the idle
 // close runs EXIT over it.
 int SeenLast = -1;
-void QueueScript(const char* text) { HeadlessQueueText(text); }
+void QueueScript(const char* text) {
+  HeadlessQueueText(text);
+}
 void NoteLastThenExit() {
   SeenLast = LastCommand;
   HeadlessQueueText("EXIT\r");

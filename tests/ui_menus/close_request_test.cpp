@@ -78,12 +78,16 @@ TEST_F(CloseRequestTest, CloseDuringAFieldEditRunsExit) {
 
 // A terminating signal while a dialog or a field edit waits ends the program at once, as at
 // the Command prompt: the program never waits for another event first.
-void TypeViewport() { HeadlessQueueText("VIEWPORT\r"); }
+void TypeViewport() {
+  HeadlessQueueText("VIEWPORT\r");
+}
 void Terminate() {
   SignalExitRequest = SIGTERM;
   X11_WakeFromSignal();
 }
-void StillRunning() { _exit(3); }
+void StillRunning() {
+  _exit(3);
+}
 
 TEST_F(CloseRequestTest, SignalDuringADialogEndsTheProgramAtOnce) {
   SetCommandHandler(221, FormCommand);

@@ -155,14 +155,15 @@ TEST_F(DialogTest, LabelsOverThirtyNineCharactersAreCut) {
 // whole.
 TEST_F(DialogTest, StaticAndCheckTextsAreNotCut) {
   const std::string longText(45, 't'), longCheck(45, 'c');
-  std::string text = "CAPTION(76, 5)\nTEXT(\"" + longText + "\", 1, 1)\nCHECK(\"" + longCheck +
-                     "\", 1, 3, 4)\n";
+  std::string text =
+      "CAPTION(76, 5)\nTEXT(\"" + longText + "\", 1, 1)\nCHECK(\"" + longCheck + "\", 1, 3, 4)\n";
   HeadlessClearTextLog();
   Dialog d;
   ASSERT_EQ(Load(&d, text.c_str()), 0);
   ASSERT_EQ(d.checkCount, 1);
   int whole = 0;
-  for (const HeadlessText& t : HeadlessTextLog()) whole += t.text == longText || t.text == longCheck;
+  for (const HeadlessText& t : HeadlessTextLog())
+    whole += t.text == longText || t.text == longCheck;
   EXPECT_EQ(whole, 2);
 }
 
@@ -170,8 +171,9 @@ TEST_F(DialogTest, StaticAndCheckTextsAreNotCut) {
 // it is skipped.
 TEST_F(DialogTest, AnElementOnTheBoxsLastRowIsKept) {
   Dialog d;
-  ASSERT_EQ(Load(&d, "CAPTION(20, 5)\nBUTTON(\"last\", 1, 5, 1)\nBUTTON(\"below\", 1, 6, 2)\n"
-                     "CHECK(\"c\", 1, 5, 3)\nINPUT(8, 5, 4, 4)\nGRAPH(12, 4, 14, 5, 5)\n"),
+  ASSERT_EQ(Load(&d,
+                 "CAPTION(20, 5)\nBUTTON(\"last\", 1, 5, 1)\nBUTTON(\"below\", 1, 6, 2)\n"
+                 "CHECK(\"c\", 1, 5, 3)\nINPUT(8, 5, 4, 4)\nGRAPH(12, 4, 14, 5, 5)\n"),
             0);
   ASSERT_EQ(d.buttonCount, 1);
   EXPECT_STREQ(d.buttons[0].text, "last");
@@ -284,9 +286,9 @@ TEST_F(DialogTest, ClosingWaitsForTheReleaseWithoutSpinningOnAKey) {
     Dialog d;
     ASSERT_EQ(Load(&d, kSample), 0);
     DialogResult r = Run(&d, {[] {
-                           HeadlessQueueMotion(CellX(Col(3)), CellY(Row(13)));
-                           HeadlessQueueButton(kButtonLeft, 1);
-                         }});
+      HeadlessQueueMotion(CellX(Col(3)), CellY(Row(13)));
+      HeadlessQueueButton(kButtonLeft, 1);
+    }});
     EXPECT_EQ(r.id, 1);
     // While the button is held: a key, and only later the release.
     static int calls;
