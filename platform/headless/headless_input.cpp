@@ -46,6 +46,13 @@ void NoteBusyWait() {
   Headless.takenAtWait = taken;
 }
 
+// A signal's wake-up ends a wait at once; the wait takes it.
+bool TakeWake() {
+  if (!Headless.woken) return false;
+  Headless.woken = 0;
+  return true;
+}
+
 void CountEmptyWait() {
   if (++Headless.emptyWaits >= kMaxEmptyWaits) {
     fputs("headless: the input script ran dry (1000 waits with nothing queued)\n", stderr);
@@ -142,10 +149,7 @@ int HeadlessWait() {
       return 1;
     }
     // A signal during the wait ends it, and the wait takes the wake-up, as the real one does.
-    if (Headless.woken) {
-      Headless.woken = 0;
-      return 0;
-    }
+    if (TakeWake()) return 0;
   }
   // Nothing more to do: the window manager closes the window, and a program that keeps
   // waiting regardless is stopped.
@@ -155,20 +159,12 @@ int HeadlessWait() {
 }
 
 void X11_WaitEvent() {
-  if (!Headless.live) return;
-  if (Headless.woken) {
-    Headless.woken = 0;
-    return;
-  }
+  if (!Headless.live || TakeWake()) return;
   HeadlessWait();
 }
 
 void X11_WaitPointerEvent() {
-  if (!Headless.live) return;
-  if (Headless.woken) {
-    Headless.woken = 0;
-    return;
-  }
+  if (!Headless.live || TakeWake()) return;
   TakeHeadCloses();
   if (Headless.closePending) return;
   auto pointerQueued = [] {
@@ -186,11 +182,7 @@ void X11_WaitPointerEvent() {
     const size_t before = Headless.queue.size();
     if (Headless.idleHook) Headless.idleHook();
     TakeHeadCloses();
-    if (Headless.closePending) return;
-    if (Headless.woken) {
-      Headless.woken = 0;
-      return;
-    }
+    if (Headless.closePending || TakeWake()) return;
     if (Headless.queue.size() == before) break;
   }
   // Nothing the loop could use will come: the window manager closes the window.

@@ -9,16 +9,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$QVB_PID/stat"; }
 e2e_home
 echo temp > "$HOME_DIR/work/texture.tmp"
 e2e_start
-yellow="$(e2e_level 63),$(e2e_level 63),0"   # dialog_bk 14, the face of the box
-xdotool mousemove --window "$WIN" 600 300
-xdotool type --delay 20 'ABOUT'
-xdotool key Return
-for _ in $(seq 60); do
-  e2e_shot "$E2E_TMP/w.png"
-  [ "$(e2e_pixel "$E2E_TMP/w.png" 140 150)" = "$yellow" ] && break
-  sleep 0.1
-done
-[ "$(e2e_pixel "$E2E_TMP/w.png" 140 150)" = "$yellow" ] || e2e_fail "the about box did not open"
+e2e_open_about
 kill -TERM "$QVB_PID"
 e2e_wait_exit 3 || e2e_fail "still running 3 s after SIGTERM with the about box open"
 [ "$QVB_STATUS" = 0 ] || e2e_fail "about box: exit status $QVB_STATUS"
