@@ -41,7 +41,13 @@ int AskLength(const char* prompt, const char* band, const Vector3& base, int mod
       return 1;
     }
     if (InputResult == kAnswerPoint) {
-      *out = VectorLength(p - base);
+      // A far point overflows the distance: refused like a number that is out of range.
+      const double d = VectorLength(p - base);
+      if (!std::isfinite(d)) {
+        CmdPrintf("\nInvalid number");
+        continue;
+      }
+      *out = d;
       *given = true;
       if (picked) *picked = p;
       return 1;

@@ -522,6 +522,15 @@ static bool IdentifierChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+std::string PovPlainText(const char* text, bool quoted) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    out += (c < 32 || c == 127 || (quoted && c == '"')) ? '_' : *p;
+  }
+  return out;
+}
+
 std::string PovIdentifier(const char* name) {
   std::string id;
   for (const char* p = name ? name : ""; *p; ++p) id += IdentifierChar(*p) ? *p : '_';
@@ -544,6 +553,8 @@ struct BlockInfo {
 // Block layers of the running export with their identifiers and declaration state.
 std::map<const Layer*, BlockInfo> Blocks;
 std::vector<std::string> WarnedLayers;
+// Objects of the running export that no writer took, by kind.
+int LeftOut[kObjectKindCount + 1];
 
 const char* const kCsgKeywords[] = {"union", "merge", "intersection", "difference"};
 
@@ -705,7 +716,7 @@ Layer* PovWriteLayer(Layer* layer) {
   Layer* next = layer->next;
   if (!layer->visible) return next;
   PovIndent();
-  PovPrintf("%s {  // Layer name: %s", CsgKeyword(layer), layer->name);
+  PovPrintf("%s {  // Layer name: %s", CsgKeyword(layer), PovPlainText(layer->name, false).c_str());
   PovIndentString += "    ";
   LooseTrianglesPending = 1;
   LooseFacesPending = 1;
@@ -743,11 +754,41 @@ void PovWriteObject(ObjectNode* node, Layer* layer) {
       break;
     default:
       // Polyline objects, triangles, faces and lights are written by their own modules.
-      if (node->kind >= 1 && node->kind <= kObjectKindCount && PovObjectWriters[node->kind])
-        PovObjectWriters[node->kind](node, layer);
+      if (node->kind >= 1 && node->kind <= kObjectKindCount) {
+        if (PovObjectWriters[node->kind])
+          PovObjectWriters[node->kind](node, layer);
+        else
+          ++LeftOut[node->kind];
+      }
       break;
   }
 }
+
+namespace {
+
+// The directory of the scene being written, where the ray tracer runs.
+std::string SceneDirectory;
+
+// 1 when the ray tracer can find the file: as given, or under the scene directory or one
+// of the library paths it is given.
+bool HeightFieldFileFound(const char* name) {
+  if (!name || !name[0]) return false;
+  struct stat st;
+  auto readable = [&st](const std::string& path) {
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
+  };
+  if (readable(name)) return true;
+  if (name[0] == '/') return false;
+  const char* const dirs[] = {SceneDirectory.c_str(), LibraryDir, ScenesDir, PovOutDir};
+  for (const char* dir : dirs)
+    if (dir[0] && readable(std::string(dir) + "/" + name)) return true;
+  return false;
+}
+
+const char* const kKindNames[kObjectKindCount + 1] = {"",     "polyline",  "triangle",
+                                                      "face", "primitive", "light"};
+
+}  // namespace
 
 void PovWritePrimitive(ObjectNode* node) {
   const PrimitiveRecord* r = static_cast<const PrimitiveRecord*>(node->data);
@@ -781,12 +822,15 @@ void PovWritePrimitive(ObjectNode* node) {
                 PovNumber(r->size.z));
       break;
     case PRIM_HEIGHTFIELD: {
-      char file[kFileNameSize];
-      CopyText(file, r->fileName);
-      for (char* p = file; *p; ++p)
-        if (*p == '"' || static_cast<unsigned char>(*p) < 32) *p = '_';
+      // The ray tracer stops on the whole scene for a height field it cannot read.
+      if (!HeightFieldFileFound(r->fileName)) {
+        CmdPrintf("\nWarning: height field without a readable file <%s> left out",
+                  PovPlainText(r->fileName, false).c_str());
+        return;
+      }
       const char* type = r->hfType == HF_GIF ? "gif" : r->hfType == HF_TGA ? "tga" : "pot";
-      PovPrintf("height_field { %s \"%s\"  water_level %g ", type, file, PovNumber(r->r1));
+      PovPrintf("height_field { %s \"%s\"  water_level %g ", type,
+                PovPlainText(r->fileName, true).c_str(), PovNumber(r->r1));
       if (node->flags & OBJ_SMOOTH) PovPrintf("smooth ");
       break;
     }
@@ -846,6 +890,10 @@ int WritePovScene(const char* path) {
   }
   setvbuf(ExportFile, ExportBuffer, _IOFBF, sizeof ExportBuffer);
   PovIndentString = "\n";
+  memset(LeftOut, 0, sizeof LeftOut);
+  const char* slash = strrchr(path, '/');
+  SceneDirectory = slash ? std::string(path, slash - path) : std::string(".");
+  if (SceneDirectory.empty()) SceneDirectory = "/";
 
   WriteHeader();
   PovPrintf("#include \"colors.inc\"\n");
@@ -881,6 +929,10 @@ int WritePovScene(const char* path) {
     l = PovWriteLayer(l);
   }
   FaceOutMode = FACE_SCREEN;
+  for (int kind = 1; kind <= kObjectKindCount; ++kind)
+    if (LeftOut[kind])
+      CmdPrintf("\nWarning: %d %s object%s left out (not written to the scene yet)", LeftOut[kind],
+                kKindNames[kind], LeftOut[kind] == 1 ? "" : "s");
 
   bool ok = fflush(ExportFile) == 0 && !ferror(ExportFile);
   if (ok && fsync(fileno(ExportFile)) != 0) ok = false;

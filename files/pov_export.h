@@ -44,6 +44,9 @@ void PovWriteObject(ObjectNode* node, Layer* layer);
 // faces and lights), set by their modules at start-up; a null entry writes nothing.
 extern void (*PovObjectWriters[kObjectKindCount + 1])(ObjectNode* node, Layer* layer);
 void PovWritePrimitive(ObjectNode* node);
+// Text of the drawing (a layer name, a file name) as a scene comment or, when quoted, a
+// string may hold it: control characters, and in a string '"', become '_'.
+std::string PovPlainText(const char* text, bool quoted);
 void PovWriteLayerTransform(Layer* layer);
 void PovWriteTextureTransform(Layer* layer);
 

@@ -154,7 +154,7 @@ void WritePigment(const PigmentRecord& p, const char* name) {
   } else {
     PovPrintf("\n        image_map {");
     PovPrintf("%s", MapTypeWord(p.imageType));
-    PovPrintf(" \"%s\"", p.imageFile);
+    PovPrintf(" \"%s\"", PovPlainText(p.imageFile, true).c_str());
     if (p.once) PovPrintf(" once");
     PovPrintf("\n            map_type %d", SafeMapType(p.mapType, name));
     if (p.interpolateWritten) PovPrintf("\n            interpolate %d", p.interpolate);
@@ -192,7 +192,7 @@ void WriteNormal(const NormalRecord& n, const char* name) {
     default:
       PovPrintf("\n        bump_map {");
       PovPrintf("%s", MapTypeWord(n.bumpType));
-      PovPrintf(" \"%s\"", n.bumpFile);
+      PovPrintf(" \"%s\"", PovPlainText(n.bumpFile, true).c_str());
       if (n.once) PovPrintf(" once");
       PovPrintf(n.useIndex ? "\n            use_index" : "\n            use_color");
       PovPrintf("\n            bump_size %g", PovNumber(n.bumpSize));

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -301,7 +302,8 @@ int ReadSettings() {
       int v = ReadInt();
       if (WorkFileEnded) return 0;
       if (tag == 3) v = Clamp(v, 1, 3);
-      if (tag == 14) v = Clamp(v, 2, 1000);
+      // Any count the SEG_VALUE setter takes comes back; the drawing bounds what it draws.
+      if (tag == 14) v = Clamp(v, 2, INT_MAX);
       *var = v;
     } else if (tag == 19) {
       int v = ReadInt();
@@ -582,7 +584,7 @@ int ReadViewport() {
       ++WorkLoad.unknownSubtags;
     }
   }
-  if (camera.x == target.x && camera.y == target.y && camera.z == target.z) target.z += 1;
+  // A camera on its own target is kept as stored: the scene export moves it for the ray tracer.
   SetCamera(&copy, &camera, &target);
   if (number >= 1 && number <= 4) ViewportSlots[number - 1] = copy;
   return result;

@@ -1,5 +1,6 @@
 // The objects section of the work file: every object of one layer, oldest first, each with
 // its kind, texture name, flags and the sub-tagged fields of its record.
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -13,7 +14,9 @@
 
 namespace {
 
-// Limits of the counts that drive drawing loops, beyond anything the creators make.
+// Limits of the counts that drive drawing loops, beyond anything the creators make. A
+// primitive's segments are not limited: its creators take any count above 1 and the drawing
+// bounds what it draws.
 constexpr int kMaxSegments = 1000;
 constexpr int kMaxSteps = 1000;
 
@@ -226,7 +229,7 @@ bool AddObject(ReadRecords& r, int kind, const char* texture, int flags) {
     case KIND_PRIMITIVE: {
       PrimitiveRecord p = r.primitive;
       if (p.kind < PRIM_SPHERE || p.kind > PRIM_HEIGHTFIELD) return false;
-      p.segments = Within(p.segments, 1, kMaxSegments);
+      p.segments = Within(p.segments, 1, INT_MAX);
       copy = CloneObjectRecord(&p, kind);
       break;
     }

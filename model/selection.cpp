@@ -128,8 +128,9 @@ int ForEachSelected(int mode) {
   if (mode == 2) X11_SetColor(ModelCrosshairColor);
   InstanceNesting = 0;
   for (Layer* l = FirstLayer; l; l = l->next) {
-    // Each object is drawn with its own layer's transform, not with what the last walk left.
-    if (mode == 2 || mode == 3) SetLayerTransform(l);
+    // Each object is drawn with its own layer's transform, not with what the last walk left:
+    // a deselect redraw elsewhere would leave the highlight and draw a stray copy.
+    SetLayerTransform(l);
     if (!l->visible) continue;
     ObjectNode* next = nullptr;
     for (ObjectNode* n = l->firstObject; n; n = next) {

@@ -51,6 +51,10 @@ int X11_RemapAllPalette(const long colours[256]);
 // Blocks until an input event is queued (leaves it queued), a signal woke the program, or the
 // window manager asked the window to close.
 void X11_WaitEvent();
+// The same for the loops that read only the pointer (waiting for a button's release): queued
+// key events stay queued and do not end the wait; a pointer event, a signal or a close
+// request does.
+void X11_WaitPointerEvent();
 void X11_Shutdown();  // exit handler; every call after it is a no-op
 
 // ---- additions a real session needs ----------------------------------------------------

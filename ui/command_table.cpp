@@ -31,8 +31,8 @@ int DecimalValue(const char* text) {
 }
 
 void Warn(const char* path, int line, const char* what, const char* name) {
+  // Skipped lines are silent on the console; the diagnostic is for whoever edits the file.
   fprintf(stderr, "%s line %d: %s%s%s\n", path, line, what, name ? " " : "", name ? name : "");
-  CmdPrintf("\n%s line %d: %s%s%s", path, line, what, name ? " " : "", name ? name : "");
 }
 
 }  // namespace

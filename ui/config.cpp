@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -144,10 +145,9 @@ int AbsInt(int v) {
 // Stores value into buffer when it fits; otherwise says so and keeps the old value.
 void StoreValue(char* buffer, size_t size, const char* value, const char* key, int line) {
   if (strlen(value) >= size) {
-    printf(
-        "\nWarning: qvb.ini line %d: the value of \"%s\" is longer than %d characters;"
-        " keeping <%s>",
-        line, key, int(size) - 1, buffer);
+    fprintf(stderr,
+            "qvb.ini line %d: the value of \"%s\" is longer than %d characters; keeping <%s>\n",
+            line, key, int(size) - 1, buffer);
     return;
   }
   CopyText(buffer, size, value);
@@ -221,7 +221,7 @@ void ApplyEntry(Section section, const char* entry, int line) {
           CrosshairType = 1;
           char size[kValueSize];
           if (ParseDefinitionLine(size, sizeof size, entry, 2) && size[0])
-            CrosshairSize = AbsInt(ToInt(size));
+            CrosshairSize = std::min(AbsInt(ToInt(size)), kCrosshairSizeMax);
         }
         return;
       }
@@ -236,8 +236,8 @@ void ApplyEntry(Section section, const char* entry, int line) {
     case kNoSection:
       return;
   }
-  printf("\nWarning: qvb.ini line %d: unknown key \"%s\" in %s; ignored", line, key,
-         SectionNames[section]);
+  fprintf(stderr, "qvb.ini line %d: unknown key \"%s\" in %s; ignored\n", line, key,
+          SectionNames[section]);
 }
 
 Section SectionByHeader(const std::string& word) {
@@ -329,8 +329,8 @@ void ApplyConfigFile(FILE* f, const char* name) {
     // A line ending in CR LF is read like one ending in LF.
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (raw.size() > size_t(kConfigLineMax)) {
-      printf("\nWarning: %s line %d is longer than %d characters; ignored", name, lineNumber,
-             kConfigLineMax);
+      fprintf(stderr, "%s line %d is longer than %d characters; ignored\n", name, lineNumber,
+              kConfigLineMax);
       continue;
     }
     std::string line = raw.substr(0, raw.find(';'));
@@ -340,8 +340,8 @@ void ApplyConfigFile(FILE* f, const char* name) {
       std::string word = line.substr(0, line.find_first_of(" \t"));
       section = SectionByHeader(word);
       if (section == kNoSection && !word.empty() && word[0] == '[')
-        printf("\nWarning: %s line %d: unknown section %s; ignored", name, lineNumber,
-               word.c_str());
+        fprintf(stderr, "%s line %d: unknown section %s; ignored\n", name, lineNumber,
+                word.c_str());
       continue;
     }
 
@@ -349,17 +349,16 @@ void ApplyConfigFile(FILE* f, const char* name) {
     TrimRight(trimmed);
     size_t lead = trimmed.find_first_not_of(" \t");
     std::string head = lead == std::string::npos ? std::string() : trimmed.substr(lead);
-    if (SameString(head.c_str(), "[END]")) {
+    // Only a line that is "[END]" and nothing else closes the section; anything else,
+    // another section's header included, is an entry (ignored when it is no key).
+    if (SameString(line.c_str(), "[END]")) {
       section = kNoSection;
       continue;
     }
-    // A section header before the [END] of the open section: the open section is taken as
-    // ended there, so the following section is not lost.
-    Section next = SectionByHeader(head.substr(0, head.find_first_of(" \t")));
-    if (next != kNoSection) {
-      printf("\nWarning: %s line %d: %s before [END] of %s; section closed", name, lineNumber,
-             SectionNames[next], SectionNames[section]);
-      section = next;
+    if (SameString(head.c_str(), "[END]") ||
+        SectionByHeader(head.substr(0, head.find_first_of(" \t"))) != kNoSection) {
+      fprintf(stderr, "%s line %d: <%s> inside %s is no entry; ignored\n", name, lineNumber,
+              line.c_str(), SectionNames[section]);
       continue;
     }
 
@@ -369,8 +368,8 @@ void ApplyConfigFile(FILE* f, const char* name) {
     ApplyEntry(section, entry.c_str(), lineNumber);
   }
   if (section != kNoSection)
-    printf("\nWarning: %s: %s has no [END]; it runs to the end of the file", name,
-           SectionNames[section]);
+    fprintf(stderr, "%s: %s has no [END]; it runs to the end of the file\n", name,
+            SectionNames[section]);
   PublishColoursToModel();
 }
 

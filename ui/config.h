@@ -38,6 +38,8 @@ extern int BezierOutput;
 extern int CrosshairColor;  // 7 or 15
 extern int CrosshairType;   // 0 small, 1 large
 extern int CrosshairSize;
+// Larger than any screen; the crosshair's ends stay far inside the int range.
+constexpr int kCrosshairSizeMax = 65536;
 extern int MouseSpeedX, MouseSpeedY;
 
 // Settings without a key whose defaults are set here (reached as system variables).

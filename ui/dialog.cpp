@@ -9,6 +9,7 @@
 #include "ui/config.h"
 #include "ui/picture.h"
 #include "ui/screen.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -25,12 +26,13 @@ void ReadPointer(Dialog* d) {
 }
 
 // The wait of the polling loops when nothing changed: blocks until the next event; 1 when a
-// close request of the window manager is pending afterwards. The loops leave on it as on
-// Ctrl-C or Escape and leave it pending, so that the command loop takes it and runs EXIT (a
-// dialog that took it would make the user close the window twice).
+// close request of the window manager or a signal's exit request is pending. The loops leave
+// on it as on Ctrl-C or Escape and leave it pending, so that the command loop acts on it (a
+// dialog that took a close would make the user close the window twice).
 int WaitForInput() {
+  if (ExitOrClosePending()) return 1;
   X11_WaitEvent();
-  return X11_ClosePending();
+  return ExitOrClosePending();
 }
 
 template <typename T>
@@ -232,11 +234,12 @@ void CloseDialog(Dialog* d) {
       0;
   d->hasCaption = 0;
   if (!X11_IsOpen()) return;
-  // The click that ended the dialog must not reach the command loop.
+  // The click that ended the dialog must not reach the command loop. Only the pointer is
+  // read here, so only a pointer event ends the wait (a key pressed meanwhile stays queued).
   for (;;) {
     ReadPointer(d);
-    if (d->mouseButtons == 0) break;
-    if (WaitForInput()) break;
+    if (d->mouseButtons == 0 || ExitOrClosePending()) break;
+    X11_WaitPointerEvent();
   }
 }
 
@@ -422,7 +425,7 @@ int RunDialog(Dialog* d, DialogResult* result) {
     Arrow(d->cursorX, d->cursorY);
   };
   while (!done) {
-    if (X11_ClosePending()) {
+    if (ExitOrClosePending()) {
       result->id = -1;
       break;
     }
@@ -543,7 +546,7 @@ int EditInput(Dialog* d, int id) {
   ReadPointer(d);
   int down = d->mouseButtons ? 1 : 0;
   while (result < 0) {
-    if (X11_ClosePending()) {
+    if (ExitOrClosePending()) {
       result = 0;
       break;
     }

@@ -39,19 +39,20 @@ int Number(const char* line, int n, int* out) {
   return 1;
 }
 
-// Argument n as a label of at most 39 characters; a longer one is cut, with a note.
+// Argument n as a text of at most size - 1 characters; a longer one is cut, with a note.
 int Label(const Reader& r, const char* line, int n, char* out, size_t size) {
   char part[kDefinitionLineSize];
   if (!ParseDefinitionLine(part, line, n)) return 0;
-  if (!CopyText(out, size, part)) Note(r, "text longer than 39 characters, cut");
+  if (!CopyText(out, size, part)) Note(r, "text too long, cut");
   return 1;
 }
 
-// Whether cells col..col+w-1 on row lie inside the box (relative cells): the frames of an
-// element reach one pixel left and above its cells, and the box keeps 4 pixels of shadow.
+// Whether cells col..col+w-1 on row lie inside the box (relative cells; its rows run from 0
+// to height inclusive): the frames of an element reach one pixel left and above its cells,
+// and the box keeps 4 pixels of shadow.
 bool CellsFit(const Reader& r, int col, int row, int w, int framed) {
   int minCol = framed ? 1 : 0, minRow = framed ? 1 : 0;
-  return col >= minCol && row >= minRow && w >= 0 && col + w <= r.width && row <= r.height - 1;
+  return col >= minCol && row >= minRow && w >= 0 && col + w <= r.width && row <= r.height;
 }
 
 bool ShapeFits(const Reader& r, int col, int row) {
@@ -87,7 +88,9 @@ int LoadDialog(Dialog* d, const char* path) {
       continue;
     }
     if (!ParseDefinitionLine(keyword, line, 0)) continue;
-    char text[kDialogLabelSize], picture[kDialogFieldSize];
+    // Only SHAPE, TEXTBOX and BUTTON store their text (in 40-byte fields); TEXT and CHECK
+    // draw theirs whole.
+    char text[kDialogFieldSize], picture[kDialogFieldSize];
     int a = 0, b = 0, c = 0, e = 0, id = 0;
     bool known = true, complete = true;
     if (SameString(keyword, "CAPTION")) {
@@ -114,10 +117,10 @@ int LoadDialog(Dialog* d, const char* path) {
       if (SameString(keyword, "GRAPH")) {
         complete = Number(line, 1, &a) && Number(line, 2, &b) && Number(line, 3, &c) &&
                    Number(line, 4, &e) && Number(line, 5, &id);
-        fits = a >= 1 && b >= 1 && c >= a && e >= b && c + 1 <= r.width && e <= r.height - 1;
+        fits = a >= 1 && b >= 1 && c >= a && e >= b && c + 1 <= r.width && e <= r.height;
         if (complete && (fits || !d->hasCaption)) result = AddGraph(d, a, b, c, e, id);
       } else if (SameString(keyword, "SHAPE")) {
-        complete = Label(r, line, 1, text, sizeof text) &&
+        complete = Label(r, line, 1, text, kDialogLabelSize) &&
                    ParseDefinitionLine(picture, sizeof picture, line, 2) && Number(line, 3, &a) &&
                    Number(line, 4, &b) && Number(line, 5, &id);
         fits = ShapeFits(r, a, b) && CellsFit(r, a + 3, b, TextCells(text), 0);
@@ -132,7 +135,7 @@ int LoadDialog(Dialog* d, const char* path) {
         fits = CellsFit(r, a, b, TextCells(text), 0);
         if (complete && (fits || !d->hasCaption)) result = AddText(d, text, a, b);
       } else if (SameString(keyword, "TEXTBOX") || SameString(keyword, "BUTTON")) {
-        complete = Label(r, line, 1, text, sizeof text) && Number(line, 2, &a) &&
+        complete = Label(r, line, 1, text, kDialogLabelSize) && Number(line, 2, &a) &&
                    Number(line, 3, &b) && Number(line, 4, &id);
         fits = CellsFit(r, a, b, TextCells(text), 1);
         if (complete && (fits || !d->hasCaption))

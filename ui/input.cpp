@@ -49,15 +49,14 @@ void DrawTypedChar(char c, int x, int colour) {
   X11_OutText(s);
 }
 
-// Waits until all buttons are up, sleeping in the event wait between polls.
+// Waits until all buttons are up, sleeping in the pointer wait between polls (a key pressed
+// meanwhile stays queued for the prompt). A signal or a close request ends the wait and stays
+// pending for the prompt loop, which acts on it.
 void WaitForButtonRelease() {
   int x, y, b;
   X11_GetMouse(&x, &y, &b);
-  while (b != 0) {
-    X11_WaitEvent();
-    if (SignalExitRequest) break;
-    // A close request stays pending for the prompt loop, which runs EXIT on it.
-    if (X11_ClosePending()) break;
+  while (b != 0 && !ExitOrClosePending()) {
+    X11_WaitPointerEvent();
     X11_GetMouse(&x, &y, &b);
   }
 }
@@ -378,6 +377,8 @@ int GetInput() {
     int kind = 0;
     CursorNotShown = 1;
     while (kind == 0) {
+      // A modal loop may have taken the wake-up of a signal already: look before waiting.
+      if (SignalExitRequest) ServiceSignalRequest();
       X11_WaitEvent();
       if (SignalExitRequest) ServiceSignalRequest();
       if (X11_TakeCloseRequest()) {

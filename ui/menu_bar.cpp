@@ -1,6 +1,8 @@
 // The pull-down menu bar and its drop-downs.
 #include "ui/menu_bar.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +90,12 @@ int MenuBarLoad(MenuBarRecord* bar, const char* path) {
   MenuBarFree(bar);
   FILE* f = fopen(path, "r");
   if (!f) return 0;
+  // A directory opens but reads nothing: it is as missing as no file at all.
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    fclose(f);
+    return 0;
+  }
   bar->loaded = 1;
   char line[kDefinitionLineSize];
   char keyword[kDefinitionLineSize];

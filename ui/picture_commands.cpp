@@ -11,6 +11,7 @@
 #include "ui/dialog.h"
 #include "ui/picture.h"
 #include "ui/prompt.h"
+#include "ui/viewport.h"
 
 int Com_Shape() {
   SetKeywords(nullptr, 0, 1);
@@ -41,7 +42,8 @@ int Com_Shape() {
   snprintf(temp, sizeof temp, "%s.new", path);
   FILE* f = fopen(temp, "wb");
   if (!f) return 0;
-  int ok = CapturePictureBlock(f, CursorPixelX - 56, CursorPixelY - 36);
+  // The crosshair's last screen position: a typed centre moves it without moving the pointer.
+  int ok = CapturePictureBlock(f, PixelOf(CursorScreenX) - 56, PixelOf(CursorScreenY) - 36);
   if (fclose(f) != 0) ok = 0;
   if (!ok || rename(temp, path) != 0) {
     remove(temp);

@@ -75,6 +75,10 @@ void ServiceSignalRequest() {
   if (SignalExitRequest) ExitProgram(SignalExitRequest);
 }
 
+int ExitOrClosePending() {
+  return SignalExitRequest || X11_ClosePending() ? 1 : 0;
+}
+
 void SetFatalMessage(const char* text) {
   CopyText(FatalMessage, text);
   AppendText(FatalMessage, "\n");

@@ -21,6 +21,11 @@ extern char FatalMessage[kFatalMessageSize];
 extern volatile sig_atomic_t SignalExitRequest;
 // Runs the orderly exit when a terminating signal has arrived; otherwise returns.
 void ServiceSignalRequest();
+// 1 while a signal's exit request or the window's close request waits for the command loop.
+// Every modal loop (dialogs and their field edits, the file browser, button waits) leaves
+// on it, checks it before each wait (a wait may have consumed the wake-up already), and
+// leaves the request pending: the input loop then exits or runs EXIT.
+int ExitOrClosePending();
 
 // Loads a work file (1 loaded, 0 not). The work-file loader lives above this layer, so the
 // program sets this before RunProgram; while it is null nothing loads.

@@ -1,6 +1,7 @@
 // The view commands, the zoom stacks and the seven viewport layouts.
 #include "ui/view_commands.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "model/walks.h"
@@ -272,11 +273,11 @@ void ZoomToWindow(Vector3* c1, Vector3* c2) {
   const Vector3 mid = *c1 + (*c2 - *c1) * 0.5;
   const double aspect = v->halfHeight > 0 ? static_cast<double>(v->halfWidth) / v->halfHeight : 1.0;
   if (v->world) {
-    // The un-turned construction-plane points under the two corners.
+    // The un-turned construction-plane points under the two corners' whole pixels.
     WorldToScreen(v, c1);
-    const double x1 = v->screenX, y1 = v->screenY;
+    const double x1 = std::trunc(v->screenX), y1 = std::trunc(v->screenY);
     WorldToScreen(v, c2);
-    const double x2 = v->screenX, y2 = v->screenY;
+    const double x2 = std::trunc(v->screenX), y2 = std::trunc(v->screenY);
     v->world = 0;
     ScreenToWorldAt(v, x1, y1);
     *c1 = v->cursorWorld;
@@ -361,9 +362,10 @@ int Com_ZoomAll() {
   }
   const int snap = WorkView.snapOn;
   WorkView.snapOn = 0;
-  ScreenToWorldAt(&WorkView, WorkView.extents.minX, WorkView.extents.minY);
+  // The extremes are taken at whole pixels, as a pick would give them.
+  ScreenToWorldAt(&WorkView, std::trunc(WorkView.extents.minX), std::trunc(WorkView.extents.minY));
   Vector3 c1 = WorkView.cursorWorld;
-  ScreenToWorldAt(&WorkView, WorkView.extents.maxX, WorkView.extents.maxY);
+  ScreenToWorldAt(&WorkView, std::trunc(WorkView.extents.maxX), std::trunc(WorkView.extents.maxY));
   Vector3 c2 = WorkView.cursorWorld;
   WorkView.snapOn = snap;
   ZoomToWindow(&c1, &c2);
@@ -413,9 +415,6 @@ int Com_DuplicateViewport() {
   const int r = GetRectRight(&WorkView), b = GetRectBottom(&WorkView);
   WorkView = copy;
   SetViewportRect(&WorkView, l, t, r, b);
-  // The new view starts the target's zoom history, so ZOOM PREVIOUS there goes back to the
-  // view it showed before.
-  SaveZoom();
   RedrawViewport();
   return 1;
 }

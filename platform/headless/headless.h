@@ -46,3 +46,9 @@ void HeadlessClearTextLog();
 
 // Number of X11_Beep calls since the last reset.
 int HeadlessBeeps();
+
+// Waits since the last reset that came back at once although nothing was taken from the
+// queue since the wait before: a loop that waits for what it never reads would spin on the
+// real display. After 1000 of them in a row the wait raises a close request, so such a loop
+// ends instead of hanging the test.
+int HeadlessStalledWaits();

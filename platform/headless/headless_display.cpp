@@ -69,6 +69,9 @@ void HeadlessReset() {
   Headless.idleHook = nullptr;
   Headless.closePending = 0;
   Headless.emptyWaits = 0;
+  Headless.pushed = 0;
+  Headless.takenAtWait = -1;
+  Headless.stalledWaits = Headless.stallRun = 0;
   Headless.woken = 0;
   Headless.beeps = 0;
   BiosShiftState = 0;

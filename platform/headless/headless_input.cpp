@@ -24,6 +24,35 @@ void TakeHeadCloses() {
   }
 }
 
+void Push(const HeadlessItem& item) {
+  Headless.queue.push_back(item);
+  ++Headless.pushed;
+}
+
+// The wait comes back with the queue not empty: counts it as stalled when nothing was taken
+// since the last such wait.
+void NoteBusyWait() {
+  const long taken = Headless.pushed - static_cast<long>(Headless.queue.size());
+  if (taken == Headless.takenAtWait) {
+    ++Headless.stalledWaits;
+    if (++Headless.stallRun >= 1000) {
+      fputs("headless: a loop waits for input it never takes (1000 stalled waits)\n", stderr);
+      Headless.closePending = 1;
+      Headless.stallRun = 0;
+    }
+  } else {
+    Headless.stallRun = 0;
+  }
+  Headless.takenAtWait = taken;
+}
+
+// A signal's wake-up ends a wait at once; the wait takes it.
+bool TakeWake() {
+  if (!Headless.woken) return false;
+  Headless.woken = 0;
+  return true;
+}
+
 void CountEmptyWait() {
   if (++Headless.emptyWaits >= kMaxEmptyWaits) {
     fputs("headless: the input script ran dry (1000 waits with nothing queued)\n", stderr);
@@ -66,20 +95,24 @@ int TakeKey(int* word) {
 
 // ---- the script -----------------------------------------------------------------------------
 
-void HeadlessQueueKey(int keyWord) { Headless.queue.push_back({kItemKey, keyWord, 0}); }
+void HeadlessQueueKey(int keyWord) {
+  Push({kItemKey, keyWord, 0});
+}
 
 void HeadlessQueueText(const char* text) {
   for (const char* p = text; p && *p; ++p) HeadlessQueueKey(static_cast<signed char>(*p));
 }
 
 void HeadlessQueueModifier(int keysym, int pressed) {
-  Headless.queue.push_back({kItemModifier, keysym, pressed ? 1 : 0});
+  Push({kItemModifier, keysym, pressed ? 1 : 0});
 }
 
-void HeadlessQueueMotion(int x, int y) { Headless.queue.push_back({kItemMotion, x, y}); }
+void HeadlessQueueMotion(int x, int y) {
+  Push({kItemMotion, x, y});
+}
 
 void HeadlessQueueButton(int buttonBit, int pressed) {
-  Headless.queue.push_back({kItemButton, buttonBit, pressed ? 1 : 0});
+  Push({kItemButton, buttonBit, pressed ? 1 : 0});
 }
 
 void HeadlessQueueClick(int x, int y, int buttonBit) {
@@ -88,18 +121,26 @@ void HeadlessQueueClick(int x, int y, int buttonBit) {
   HeadlessQueueButton(buttonBit, 0);
 }
 
-void HeadlessQueueCloseRequest() { Headless.queue.push_back({kItemClose, 0, 0}); }
+void HeadlessQueueCloseRequest() {
+  Push({kItemClose, 0, 0});
+}
 int HeadlessQueueLength() { return int(Headless.queue.size()); }
 void HeadlessSetIdleHook(void (*hook)()) { Headless.idleHook = hook; }
 
 // ---- waiting --------------------------------------------------------------------------------
 
+int HeadlessStalledWaits() {
+  return Headless.stalledWaits;
+}
+
 int HeadlessWait() {
   TakeHeadCloses();
   if (!Headless.queue.empty()) {
     Headless.emptyWaits = 0;
+    NoteBusyWait();
     return 1;
   }
+  Headless.takenAtWait = -1;
   if (Headless.idleHook) {
     Headless.idleHook();
     TakeHeadCloses();
@@ -107,6 +148,8 @@ int HeadlessWait() {
       Headless.emptyWaits = 0;
       return 1;
     }
+    // A signal during the wait ends it, and the wait takes the wake-up, as the real one does.
+    if (TakeWake()) return 0;
   }
   // Nothing more to do: the window manager closes the window, and a program that keeps
   // waiting regardless is stopped.
@@ -116,12 +159,35 @@ int HeadlessWait() {
 }
 
 void X11_WaitEvent() {
-  if (!Headless.live) return;
-  if (Headless.woken) {
-    Headless.woken = 0;
-    return;
-  }
+  if (!Headless.live || TakeWake()) return;
   HeadlessWait();
+}
+
+void X11_WaitPointerEvent() {
+  if (!Headless.live || TakeWake()) return;
+  TakeHeadCloses();
+  if (Headless.closePending) return;
+  auto pointerQueued = [] {
+    for (const HeadlessItem& i : Headless.queue)
+      if (IsPointerItem(i)) return true;
+    return false;
+  };
+  // Keys queued meanwhile stay queued; the script is asked for more until a pointer item
+  // comes, as the real wait sleeps until one arrives.
+  for (;;) {
+    if (pointerQueued()) {
+      Headless.emptyWaits = 0;
+      return;
+    }
+    const size_t before = Headless.queue.size();
+    if (Headless.idleHook) Headless.idleHook();
+    TakeHeadCloses();
+    if (Headless.closePending || TakeWake()) return;
+    if (Headless.queue.size() == before) break;
+  }
+  // Nothing the loop could use will come: the window manager closes the window.
+  Headless.closePending = 1;
+  CountEmptyWait();
 }
 
 void X11_WakeFromSignal() { Headless.woken = 1; }

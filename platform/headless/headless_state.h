@@ -26,6 +26,9 @@ struct HeadlessState {
   void (*idleHook)();
   int closePending;
   int emptyWaits;  // waits in a row that found nothing to do
+  long pushed;     // items queued since the reset (pushed - queue size: items taken)
+  long takenAtWait;  // items taken when the last wait came back with the queue not empty
+  int stalledWaits, stallRun;
   volatile int woken;
   int beeps;
 };

@@ -468,13 +468,35 @@ void X11PortHandleClient(const XEvent& ev) {
     Port.closePending = 1;
 }
 
-int X11PortWait() {
+namespace {
+
+// An XCheckIfEvent predicate that takes nothing: it notes whether a pointer event is queued.
+Bool NotePointerEvent(Display*, XEvent* ev, XPointer found) {
+  if (ev->type == ButtonPress || ev->type == ButtonRelease || ev->type == MotionNotify ||
+      ev->type == Expose)
+    *reinterpret_cast<bool*>(found) = true;
+  return False;
+}
+
+}  // namespace
+
+int X11PortWait(bool pointerOnly) {
   if (!Port.live) return kWaitClosed;
   X11PortFlushLines();
   Display* d = Port.display;
   for (;;) {
     if (Port.closePending) return kWaitClose;
-    while (XPending(d) > 0) {
+    if (pointerOnly) {
+      // Keys (and whatever else) stay queued for the loops that read them; the socket is
+      // then polled for what arrives next.
+      XEvent ev;
+      while (XCheckTypedWindowEvent(d, Port.window, ClientMessage, &ev)) X11PortHandleClient(ev);
+      if (Port.closePending) return kWaitClose;
+      bool found = false;
+      XCheckIfEvent(d, &ev, NotePointerEvent, reinterpret_cast<XPointer>(&found));
+      if (found) return kWaitInput;
+    }
+    while (!pointerOnly && XPending(d) > 0) {
       XEvent ev;
       XPeekEvent(d, &ev);
       switch (ev.type) {

@@ -132,6 +132,10 @@ void X11_SetMousePos(int x, int y) {
   }
 }
 
+void X11_WaitPointerEvent() {
+  X11PortWait(true);
+}
+
 void X11_Beep() {
   ssize_t r = write(2, "\a", 1);
   (void)r;

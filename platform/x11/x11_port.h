@@ -54,6 +54,7 @@ void X11PortSetLineBatching(int on);
 enum : int { kWaitInput = 1, kWaitSignal = 2, kWaitClose = 3, kWaitClosed = 0 };
 // Blocks until an input event is queued (and leaves it queued), a signal byte arrived in the
 // self-pipe (taken) or a close request is pending; drains events nobody takes.
-int X11PortWait();
+// pointerOnly: only pointer events (buttons, motion, exposure) queued anywhere end the wait.
+int X11PortWait(bool pointerOnly = false);
 // Takes a queued WM_DELETE_WINDOW message into closePending; ignores other client messages.
 void X11PortHandleClient(const XEvent& ev);

@@ -256,6 +256,23 @@ TEST_F(PrimitiveCommands, PickedRadius) {
   EXPECT_GT(expected, 0.5);
 }
 
+// A point so far away that its distance overflows is refused; the size asked again.
+TEST_F(PrimitiveCommands, FarPointSizeIsRefused) {
+  struct {
+    std::vector<std::string> answers;
+    double PrimitiveRecord::*field;
+  } cases[] = {{{"SPHERE", "0,0,0", "1e308,1e308,0", "2"}, &PrimitiveRecord::r1},
+               {{"CONE", "0,0,0", "1e308,-1e308,0", "3", "1", ""}, &PrimitiveRecord::length}};
+  for (auto& c : cases) {
+    FreeAllLayers();
+    NewLayerAtHead();
+    std::string t = Run(c.answers);
+    ASSERT_EQ(Made().size(), 1u) << t;
+    EXPECT_NE(t.find("\nInvalid number"), std::string::npos) << t;
+    EXPECT_EQ(Made()[0].*c.field, atof(c.answers[3].c_str())) << t;
+  }
+}
+
 // EXPORTPOV asks before it writes over a scene file: N keeps the old one.
 TEST_F(PrimitiveCommands, ExportAsksBeforeOverwriting) {
   char dir[] = "/tmp/qvb_export_XXXXXX";

@@ -118,3 +118,18 @@ e2e_has_colour() {
 
 # The screen colour of a 6-bit palette component as the X server shows it (c * 1024 >> 8).
 e2e_level() { echo $(( ($1 * 1024) >> 8 )); }
+
+# e2e_open_about: types ABOUT with the pointer over the drawing and waits until the box shows.
+e2e_open_about() {
+  local yellow
+  yellow="$(e2e_level 63),$(e2e_level 63),0"   # dialog_bk 14, the face of the box
+  xdotool mousemove --window "$WIN" 600 300
+  xdotool type --delay 20 'ABOUT'
+  xdotool key Return
+  for _ in $(seq 60); do
+    e2e_shot "$E2E_TMP/w.png"
+    [ "$(e2e_pixel "$E2E_TMP/w.png" 140 150)" = "$yellow" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the about box did not open"
+}

@@ -5,16 +5,7 @@
 e2e_home
 echo temp > "$HOME_DIR/work/texture.tmp"
 e2e_start
-yellow="$(e2e_level 63),$(e2e_level 63),0"   # dialog_bk 14, the face of the box
-xdotool mousemove --window "$WIN" 600 300
-xdotool type --delay 20 'ABOUT'
-xdotool key Return
-for _ in $(seq 60); do
-  e2e_shot "$E2E_TMP/w.png"
-  [ "$(e2e_pixel "$E2E_TMP/w.png" 140 150)" = "$yellow" ] && break
-  sleep 0.1
-done
-[ "$(e2e_pixel "$E2E_TMP/w.png" 140 150)" = "$yellow" ] || e2e_fail "the about box did not open"
+e2e_open_about
 "$QVB_BINARY_DIR/tests/e2e/wm_close" "$WIN" || e2e_fail "wm_close"
 # An EXIT that asks whether to save gets its answer from the keyboard.
 for _ in $(seq 20); do

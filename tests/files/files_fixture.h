@@ -34,3 +34,20 @@ int FixtureTriangleOutput(ObjectNode* n);
 int FixtureFaceOutput(ObjectNode* n);
 // Runs fn with ExportFile on a temporary file and returns what it wrote.
 std::string CaptureExport(const std::function<void()>& fn);
+
+// An encoder of the work-file format written from its byte tables, independent of the
+// program's writer: little-endian values appended in the order they are given.
+struct Bytes {
+  std::string b;
+  Bytes& u8(int v) { return b += static_cast<char>(v), *this; }
+  Bytes& i32(int v) { return b.append(reinterpret_cast<const char*>(&v), 4), *this; }
+  Bytes& f64(double v) { return b.append(reinterpret_cast<const char*>(&v), 8), *this; }
+  Bytes& vec(double x, double y, double z) { return f64(x).f64(y).f64(z); }
+  Bytes& vec(const Vector3& v) { return vec(v.x, v.y, v.z); }
+  Bytes& text(const char* s, int n) {
+    std::string t(s);
+    t.resize(n, '\0');
+    return b += t, *this;
+  }
+  Bytes& header() { return text("Quorvantelbrisamer 2.10 work file!", 35); }
+};

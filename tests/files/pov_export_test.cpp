@@ -144,6 +144,7 @@ TEST_F(FilesTest, PrimitiveStatements) {
   PrimitiveRecord field;
   field.kind = PRIM_HEIGHTFIELD, field.scale = Vector3(2, 2, 2), field.size = Vector3(1, 1, 1);
   strcpy(field.fileName, "hill.tga");
+  WriteFile(scenes + "/hill.tga", "tga");
   field.hfType = HF_TGA, field.r1 = 0.25;
   EXPECT_EQ(PrimitiveText(field, OBJ_SMOOTH, "Jade"),
             "height_field { tga \"hill.tga\"  water_level 0.25 smooth "
@@ -252,6 +253,76 @@ TEST_F(FilesTest, BlocksAreDeclaredBeforeUseAndNeverDangle) {
   EXPECT_NE(body.find("union {  // Layer name: User\n}"), std::string::npos);  // no hidden block
   EXPECT_NE(body.find("\nobject { BLOCK_Layer_Self }"), std::string::npos);
   EXPECT_NE(body.find("\nobject { BLOCK_Layer_Self_2 }"), std::string::npos);
+}
+
+// A height field the ray tracer could not read would stop the whole scene: it is left out
+// with a word, and the rest is written.
+TEST_F(FilesTest, HeightFieldWithoutItsFileIsLeftOut) {
+  WriteFile(root + "/lib.gif", "gif");
+  CopyText(LibraryDir, root.c_str());
+  struct {
+    const char* file;
+    bool written;
+  } cases[] = {{"", false}, {"nowhere.gif", false}, {"lib.gif", true}, {"/no/lib.gif", false}};
+  for (auto& c : cases) {
+    FreeAllLayers();
+    NewLayerAtHead();
+    PrimitiveRecord field;
+    field.kind = PRIM_HEIGHTFIELD, field.scale = Vector3(1, 1, 1), field.size = Vector3(1, 1, 1);
+    CopyText(field.fileName, c.file);
+    AddPrimitiveNode(field);
+    AddPrimitiveNode(Sphere(1));
+    CmdTranscriptClear();
+    std::string body = Body(Export(scenes));
+    EXPECT_EQ(body.find("height_field") != std::string::npos, c.written) << c.file << body;
+    EXPECT_NE(body.find("sphere {"), std::string::npos) << c.file;
+    EXPECT_EQ(CmdTranscript().find("height field") == std::string::npos, c.written) << c.file;
+  }
+}
+
+// Kinds that have no writer yet are counted on the console, by kind; a kind whose writer
+// is registered is not mentioned.
+TEST_F(FilesTest, ObjectsWithoutAWriterAreCountedByKind) {
+  TriangleRecord tri{Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
+  NewObjectNode(CloneObjectRecord(&tri, KIND_TRIANGLE), KIND_TRIANGLE);
+  NewObjectNode(CloneObjectRecord(&tri, KIND_TRIANGLE), KIND_TRIANGLE);
+  LightRecord light;
+  NewObjectNode(CloneObjectRecord(&light, KIND_LIGHT), KIND_LIGHT);
+  AddPrimitiveNode(Sphere(1));
+  auto saved = PovObjectWriters[KIND_TRIANGLE];
+  PovObjectWriters[KIND_TRIANGLE] = nullptr;
+  PovObjectWriters[KIND_LIGHT] = nullptr;
+  CmdTranscriptClear();
+  Export(scenes);
+  EXPECT_NE(CmdTranscript().find("2 triangle objects left out"), std::string::npos)
+      << CmdTranscript();
+  EXPECT_NE(CmdTranscript().find("1 light object left out"), std::string::npos) << CmdTranscript();
+  EXPECT_EQ(CmdTranscript().find("primitive"), std::string::npos) << CmdTranscript();
+
+  PovObjectWriters[KIND_TRIANGLE] = [](ObjectNode*, Layer*) { PovPrintf("triangle {}"); };
+  CmdTranscriptClear();
+  std::string body = Body(Export(scenes));
+  EXPECT_EQ(CmdTranscript().find("triangle"), std::string::npos) << CmdTranscript();
+  EXPECT_NE(CmdTranscript().find("1 light object left out"), std::string::npos);
+  EXPECT_NE(body.find("triangle {}"), std::string::npos);
+  PovObjectWriters[KIND_TRIANGLE] = saved;
+}
+
+// Names from a file may hold anything; no control character reaches the scene file, so a
+// name cannot put its own lines into it.
+TEST_F(FilesTest, ControlCharactersNeverReachTheScene) {
+  strcpy(CurrentLayer->name, "Top\nsphere { <0,0,0>, 1 }\r\x1b");
+  PrimitiveRecord field;
+  field.kind = PRIM_HEIGHTFIELD, field.scale = Vector3(1, 1, 1), field.size = Vector3(1, 1, 1);
+  strcpy(field.fileName, "a\"b\tc.gif");
+  WriteFile(scenes + "/" + field.fileName, "gif");
+  ObjectNode* n = AddPrimitiveNode(field);
+  strcpy(n->texture, "Bad\nName");
+  std::string s = Export(scenes);
+  for (char c : s) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
+  EXPECT_NE(s.find("// Layer name: Top_sphere { <0,0,0>, 1 }__\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("gif \"a_b_c.gif\""), std::string::npos) << s;
+  EXPECT_EQ(PovPlainText("a\x7f\"b", false), "a_\"b");
 }
 
 TEST_F(FilesTest, IdentifiersOfNames) {

@@ -114,6 +114,107 @@ TEST_F(FilesTest, NewTextureRecordFileLayout) {
   EXPECT_EQ(F64At(raw, 888 + 64), 1.0);  // texture scale z
 }
 
+// A record whose every field holds its own value, against an image of the 960 bytes built
+// from the record's offset tables: the encoder puts each field at its offset, and the decoder
+// reads each from there.
+struct RecordImage {
+  unsigned char bytes[kTextureRecordSize] = {};
+  bool used[kTextureRecordSize] = {};
+  int next = 0, nextByte = 0;
+  void Put(int at, const void* v, int size) {
+    memcpy(bytes + at, v, size);
+    for (int i = at; i < at + size; ++i) {
+      EXPECT_FALSE(used[i]) << "offset " << i << " twice";
+      used[i] = true;
+    }
+  }
+  void F32(int at, float& field) {
+    field = 1.5f + 0.25f * ++next;
+    Put(at, &field, 4);
+  }
+  void I32(int at, int32_t& field) {
+    field = 100 + ++next;
+    Put(at, &field, 4);
+  }
+  template <typename Byte>
+  void U8(int at, Byte& field) {
+    field = static_cast<Byte>(++nextByte);
+    Put(at, &field, 1);
+  }
+  void F64(int at, double& field) {
+    field = 0.5 + ++next;
+    Put(at, &field, 8);
+  }
+  void Text(int at, char* field, int size, const char* text) {
+    strcpy(field, text);
+    unsigned char zero[20] = {};
+    Put(at, zero, size);
+    memcpy(bytes + at, text, strlen(text));
+  }
+  void Colour(int at, ColorRGBF& c) {
+    F32(at, c.r), F32(at + 4, c.g), F32(at + 8, c.b), F32(at + 12, c.filter);
+  }
+  void Vec(int at, Vector3& v) { F64(at, v.x), F64(at + 8, v.y), F64(at + 16, v.z); }
+  void Transform(int at, PovTransform& t) {
+    Vec(at, t.translate), Vec(at + 24, t.rotate), Vec(at + 48, t.scale);
+  }
+};
+
+TEST_F(FilesTest, TextureRecordFieldsAtTheirOffsets) {
+  TextureRecord t;
+  RecordImage m;
+  m.Text(0, t.name, 20, "Every_field_own_19c");
+  PigmentRecord& p = t.pigment;
+  const int pg = 20;
+  m.Colour(pg + 0, p.colour1), m.Colour(pg + 16, p.colour2), m.Colour(pg + 32, p.colour3);
+  m.U8(pg + 48, p.kind), m.I32(pg + 52, p.pattern), m.U8(pg + 56, p.gradientAxis);
+  m.I32(pg + 60, p.mandelIterations), m.F32(pg + 64, p.agateTurb);
+  for (int i = 0; i < 20; ++i) m.Colour(pg + 68 + 16 * i, p.mapColour[i]);
+  for (int i = 0; i < 20; ++i) m.F32(pg + 388 + 4 * i, p.mapValue[i]);
+  for (int i = 0; i < 20; ++i) m.U8(pg + 468 + i, p.mapUsed[i]);
+  m.U8(pg + 488, p.turbFlags), m.I32(pg + 492, p.frequency), m.I32(pg + 496, p.octaves);
+  m.F32(pg + 500, p.phase), m.F32(pg + 504, p.turbulence), m.F32(pg + 508, p.omega);
+  m.F32(pg + 512, p.lambda), m.Text(pg + 516, p.imageFile, 13, "pigment1.tga");
+  m.U8(pg + 529, p.imageType), m.U8(pg + 530, p.mapType), m.U8(pg + 531, p.interpolate);
+  m.U8(pg + 532, p.interpolateWritten), m.U8(pg + 533, p.once);
+  m.Transform(pg + 536, p.transform);
+  NormalRecord& n = t.normal;
+  const int nm = 628;
+  m.U8(nm + 0, n.kind), m.F32(nm + 4, n.bumps), m.F32(nm + 8, n.dents);
+  m.F32(nm + 12, n.ripples), m.F32(nm + 16, n.waves), m.F32(nm + 20, n.wrinkles);
+  m.U8(nm + 24, n.turbFlags), m.F32(nm + 28, n.turbulence), m.F32(nm + 32, n.omega);
+  m.F32(nm + 36, n.lambda), m.F32(nm + 40, n.phase), m.I32(nm + 44, n.octaves);
+  m.I32(nm + 48, n.frequency), m.Text(nm + 52, n.bumpFile, 13, "normal12.gif");
+  m.U8(nm + 65, n.interpolate), m.U8(nm + 66, n.mapType), m.U8(nm + 67, n.bumpType);
+  m.U8(nm + 68, n.once), m.U8(nm + 69, n.useIndex), m.U8(nm + 70, n.interpolateWritten);
+  m.F32(nm + 72, n.bumpSize), m.Transform(nm + 76, n.transform);
+  FinishRecord& f = t.finish;
+  float* finish[] = {&f.diffuse,    &f.brilliance, &f.crand,     &f.ambient,
+                     &f.reflection, &f.phong,      &f.phongSize, &f.specular,
+                     &f.roughness,  &f.refraction, &f.ior};
+  for (int i = 0; i < 11; ++i) m.F32(776 + 4 * i, *finish[i]);
+  f.flags = 0x1A5;
+  m.Put(820, &f.flags, 4);
+  m.U8(824, t.kind);
+  m.Text(825, t.tile2, 20, "Tile_two");
+  m.Text(845, t.layer2, 20, "Layer_two");
+  m.Text(865, t.layer3, 20, "Layer_three");
+  m.Transform(888, t.transform);
+  int covered = 0;
+  for (bool u : m.used) covered += u;
+  EXPECT_EQ(covered, kTextureRecordSize - 21);  // all but the padding
+
+  unsigned char raw[kTextureRecordSize];
+  EncodeTextureRecord(t, raw);
+  for (int i = 0; i < kTextureRecordSize; ++i)
+    if (m.used[i]) ASSERT_EQ(raw[i], m.bytes[i]) << "encoded byte " << i;
+  TextureRecord back;
+  DecodeTextureRecord(m.bytes, &back);
+  EncodeTextureRecord(back, raw);
+  for (int i = 0; i < kTextureRecordSize; ++i)
+    if (m.used[i]) ASSERT_EQ(raw[i], m.bytes[i]) << "decoded byte " << i;
+}
+
 TEST_F(FilesTest, TextureRecordSurvivesItsFileForm) {
   unsigned char a[kTextureRecordSize], b[kTextureRecordSize];
   EncodeTextureRecord(Busy(), a);

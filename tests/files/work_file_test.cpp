@@ -21,21 +21,6 @@
 
 namespace {
 
-// ---- an encoder of the format written from its byte table, independent of the writer ----
-struct Bytes {
-  std::string b;
-  Bytes& u8(int v) { return b += static_cast<char>(v), *this; }
-  Bytes& i32(int v) { return b.append(reinterpret_cast<const char*>(&v), 4), *this; }
-  Bytes& f64(double v) { return b.append(reinterpret_cast<const char*>(&v), 8), *this; }
-  Bytes& vec(double x, double y, double z) { return f64(x).f64(y).f64(z); }
-  Bytes& text(const char* s, int n) {
-    std::string t(s);
-    t.resize(n, '\0');
-    return b += t, *this;
-  }
-  Bytes& header() { return text("Quorvantelbrisamer 2.10 work file!", 35); }
-};
-
 // A one-layer drawing with one sphere, as the tables say.
 std::string OneSphereFile(int radius) {
   Bytes f;
@@ -194,6 +179,32 @@ TEST_F(FilesTest, WorkFileRoundTripIsExact) {
   std::string second = Save(work + "/busy.qvb");
   EXPECT_EQ(first, second);
   EXPECT_EQ(ListDir(work), "busy.qvb ");
+}
+
+// Whatever the commands may store comes back unchanged and without a warning: counts above
+// what is drawn, and a camera on its own target (the scene export mends that one).
+TEST_F(FilesTest, WhatTheProgramMayStoreComesBackUnchanged) {
+  PrimitiveRecord s = Sphere(1);
+  s.segments = 5000;
+  AddPrimitiveNode(s);
+  SegmentValue = 2000;
+  const Vector3 spot(1, 2, 3);
+  // The camera is the drawing's one camera: every view has it.
+  SetCamera(&WorkView, &spot, &spot);
+  for (Viewport& v : ViewportSlots) SetCamera(&v, &spot, &spot);
+  std::string first = Save(work + "/kept.qvb");
+  SegmentValue = 12;
+  FreeAllLayers();
+  NewLayerAtHead();
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/kept.qvb").c_str()), 1);
+  EXPECT_EQ(CmdTranscript().find("Warning"), std::string::npos) << CmdTranscript();
+  EXPECT_EQ(SegmentValue, 2000);
+  ASSERT_NE(FirstLayer->firstObject, nullptr);
+  EXPECT_EQ(static_cast<PrimitiveRecord*>(FirstLayer->firstObject->data)->segments, 5000);
+  EXPECT_EQ(WorkView.camera.z, 3);
+  EXPECT_EQ(WorkView.target.z, 3);
+  EXPECT_TRUE(Save(work + "/kept.qvb") == first);
 }
 
 // A hand-made file decodes as its bytes say; the header is compared ignoring case.
@@ -382,7 +393,7 @@ TEST_F(FilesTest, HostileObjectsAreMendedOrLeftOut) {
   ASSERT_NE(sphere, nullptr);
   EXPECT_EQ(sphere->position.x, 0);
   EXPECT_EQ(sphere->r1, 0);
-  EXPECT_LE(sphere->segments, 1000);
+  EXPECT_EQ(sphere->segments, 1000000000);  // kept: the drawing bounds what it draws
   EXPECT_EQ(strlen(sphereNode->texture), 20u);
   std::string t = CmdTranscript();
   EXPECT_NE(t.find("unknown object kind 9"), std::string::npos) << t;

@@ -258,6 +258,17 @@ const Scene kScenes[] = {
      {{"middle", Placed(Vector3(0.5, 0.2, 0.5), {{{4, 2, 4}, {}, {-2, -1, -2}}})},
       {"left", Placed(Vector3(0.15, 0.2, 0.5), {{{4, 2, 4}, {}, {-2, -1, -2}}})},
       {"right", Placed(Vector3(0.85, 0.2, 0.5), {{{4, 2, 4}, {}, {-2, -1, -2}}})}}},
+    // A fresh height field has no file yet: the rest of the scene still renders.
+    {"height_field_without_file",
+     [](const std::string&) {
+       PrimitiveRecord h = Prim(PRIM_HEIGHTFIELD, Vector3(-2, -1, -2));
+       h.size = Vector3(1, 1, 1), h.scale = Vector3(4, 2, 4);
+       NewPrimitiveObject(&h);
+       PrimitiveRecord s = Prim(PRIM_SPHERE, Vector3());
+       s.r1 = 1;
+       NewPrimitiveObject(&s);
+     },
+     {{"sphere", Vector3()}}},
     {"csg_kinds",
      [](const std::string&) {
        const int kinds[] = {CSG_UNION, CSG_MERGE, CSG_INTERSECTION, CSG_DIFFERENCE};

@@ -257,6 +257,23 @@ TEST_F(WalksTest, HandlersRunWithTheObjectsLayerCurrentAndPreviewUsesItsTransfor
   EXPECT_EQ(DrawSelectedPreview(), 0);
 }
 
+// Deselecting redraws each object where its layer puts it, whatever the last walk left.
+TEST_F(WalksTest, ClearSelectionDrawsThroughEachObjectsLayer) {
+  Layer* moved = AddLayer("Moved");
+  moved->translate = Vector3(0, 100, 0);
+  Layer* plain = AddLayer("Plain");
+  Select(Square(moved, 0, 0));
+  Select(Square(plain, 0, 0));
+  SetLayerTransform(plain);
+  InstanceDepth = 0;
+  Rec.lines.clear();
+  ClearSelection();
+  ASSERT_EQ(Rec.lines.size(), 8u);
+  EXPECT_EQ(Rec.lines[0].a.y, 100.0);
+  EXPECT_EQ(Rec.lines[4].a.y, 0.0);
+  EXPECT_EQ(SelectedCount, 0);
+}
+
 TEST_F(WalksTest, ExplodeErasesOnlyWhatProducedObjects) {
   Layer* l = AddLayer("L");
   CurrentLayer = l;

@@ -170,12 +170,42 @@ TEST_F(CommandLoopTest, FailingViewCommandKeepsThePrompt) {
   EXPECT_EQ(Answers[0].ok, 1);
 }
 
+// The last command as it stands at the Command prompt after each script, before the idle
+// close runs EXIT over it.
+int SeenLast = -1;
+void QueueScript(const char* text) {
+  HeadlessQueueText(text);
+}
+void NoteLastThenExit() {
+  SeenLast = LastCommand;
+  HeadlessQueueText("EXIT\r");
+}
+
 TEST_F(CommandLoopTest, ViewCommandAtTheCommandPromptBecomesTheLastCommand) {
-  std::string t = RunScript("TOP\r ");
+  SeenLast = -1;
+  std::string t = RunSteps({[] { QueueScript("TOP\r "); }, NoteLastThenExit});
   EXPECT_EQ(WorkView.viewType, kViewTop);
-  // Space ran TOP again, then the idle close ran EXIT.
-  EXPECT_EQ(LastCommand, 101);
+  // Space ran TOP again and left it the last command; then EXIT ended the loop.
+  EXPECT_EQ(SeenLast, 423) << t;
   EXPECT_EQ(Count(t, "\nCommand: "), 3) << t;
+}
+
+TEST_F(CommandLoopTest, LastCommandAfterViewCommandsAndSnapsAtTheCommandPrompt) {
+  struct Case {
+    void (*queue)();
+    int last;
+  } cases[] = {
+      {[] { QueueScript("TOP\r"); }, 423},
+      {[] { QueueScript("END\r"); }, 701},
+      {[] { QueueScript("TOP\rEND\r"); }, 701},
+      {[] { QueueScript("END\rTOP\r"); }, 423},
+  };
+  for (const Case& c : cases) {
+    StartSession();
+    SeenLast = -1;
+    std::string t = RunSteps({c.queue, NoteLastThenExit});
+    EXPECT_EQ(SeenLast, c.last) << t;
+  }
 }
 
 TEST_F(CommandLoopTest, EveryTableNumberIsTransparentOrDispatched) {

@@ -56,7 +56,9 @@ TEST_F(CommandTableTest, NamesNumbersAndHotKeys) {
       "CMD(LONELY)\n"
       "CMD(WIN, 3)\r\n");
   EXPECT_EQ(CommandForKey(1), 0);  // not loaded before the first name lookup
+  testing::internal::CaptureStderr();
   EXPECT_EQ(CommandNumber("sphere"), 220);  // first row wins, case ignored
+  const std::string t = testing::internal::GetCapturedStderr();
   EXPECT_EQ(CommandNumber("ZOOMALL"), 405);  // unquoted spaces dropped
   EXPECT_EQ(CommandNumber(std::string(39, 'L').c_str()), 7);
   EXPECT_EQ(CommandNumber(std::string(45, 'L').c_str()), 0);
@@ -68,7 +70,7 @@ TEST_F(CommandTableTest, NamesNumbersAndHotKeys) {
   EXPECT_EQ(CommandForKey(2), 999);
   EXPECT_EQ(CommandForKey(-1), 0);   // a row without a key has none
   EXPECT_EQ(CommandForKey(220), 0);
-  const std::string& t = CmdTranscript();
+  EXPECT_EQ(CmdTranscript(), "");  // skipped lines are silent on the console
   EXPECT_NE(t.find("duplicate command name (the first row holds): SPHERE"), std::string::npos) << t;
   EXPECT_NE(t.find("line 9: not a command definition, skipped"), std::string::npos) << t;
 }
@@ -87,11 +89,13 @@ TEST_F(CommandTableTest, MoreRowsThanTheTableHoldsAndOverlongLines) {
   text += "CMD(LONG, 5, \"" + std::string(300, 'x') + "\")\n";
   text += "CMD(BIG, 99999999999999999999)\n";
   Write(text);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(CommandNumber("C0"), 1);
+  const std::string t = testing::internal::GetCapturedStderr();
   EXPECT_EQ(CommandNumber("C199"), 200);
   EXPECT_EQ(CommandNumber("C200"), 0);
   EXPECT_EQ(CommandCount, kCommandTableSize);
-  const std::string& t = CmdTranscript();
+  EXPECT_EQ(CmdTranscript(), "");
   EXPECT_NE(t.find("more than 200 commands; the rest are ignored"), std::string::npos) << t;
   EXPECT_NE(t.find("line too long, skipped"), std::string::npos) << t;
 }

@@ -22,6 +22,28 @@ class InputTest : public ::testing::Test {
   void SetUp() override { StartSession(); }
 };
 
+// A button held in a viewport with a key typed meanwhile: the wait for the release sleeps
+// until the pointer moves (it never spins on the key, which it does not read), and the key
+// is typed once the button is up.
+bool ReleaseSeen = false;
+TEST_F(InputTest, HeldButtonWithAKeyQueuedSleepsUntilTheRelease) {
+  ReleaseSeen = false;
+  const int stalls = HeadlessStalledWaits();
+  std::string t = RunSteps({[] {
+                              HeadlessQueueMotion(200, 200);
+                              HeadlessQueueButton(kButtonLeft, 1);
+                              HeadlessQueueText("EXIT");
+                            },
+                            [] {
+                              ReleaseSeen = true;
+                              HeadlessQueueButton(kButtonLeft, 0);
+                              HeadlessQueueText("\r");
+                            }});
+  EXPECT_TRUE(ReleaseSeen);
+  EXPECT_EQ(HeadlessStalledWaits(), stalls);
+  EXPECT_EQ(LastCommand, 101) << t;
+}
+
 TEST_F(InputTest, TypedLineEndsAtTheScreenEdgeOrAt126Characters) {
   // ASSIGN takes free text. At 640 pixels with 8-pixel characters after "INPUT: " the line
   // holds 73; on a screen wide enough for more the 127th character is dropped.

@@ -1,6 +1,9 @@
 // Closing the window while a dialog, a field edit or a drop-down is open: the open thing goes
 // away and the one close request reaches the command loop, which runs EXIT. The user never
 // has to close the window twice.
+#include <unistd.h>
+
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "ui/dialog.h"
 #include "ui/menu_bar.h"
 #include "ui/screen_save.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -70,6 +74,26 @@ TEST_F(CloseRequestTest, CloseDuringAFieldEditRunsExit) {
   EXPECT_EQ(RunAfterEdit, -1) << "the form leaves at once, as on Ctrl-C";
   EXPECT_EQ(Count(t, "*cancel*"), 1) << t;
   ExpectExitOnTheFirstClose(t);
+}
+
+// A terminating signal while a dialog or a field edit waits ends the program at once, as at
+// the Command prompt: the program never waits for another event first.
+void TypeViewport() {
+  HeadlessQueueText("VIEWPORT\r");
+}
+void Terminate() {
+  SignalExitRequest = SIGTERM;
+  X11_WakeFromSignal();
+}
+void StillRunning() {
+  _exit(3);
+}
+
+TEST_F(CloseRequestTest, SignalDuringADialogEndsTheProgramAtOnce) {
+  SetCommandHandler(221, FormCommand);
+  for (void (*open)() : {TypeAbout, TypeViewport, TypeTorus}) {
+    EXPECT_EXIT(RunSteps({open, Terminate, StillRunning}), testing::ExitedWithCode(0), "");
+  }
 }
 
 // The drop-down is the input loop's own: the loop takes the close at once.

@@ -159,6 +159,37 @@ TEST_F(DialogCommandsTest, ShapeCapturesAndNeverClobbersOnCancel) {
   Pictures = nullptr;
 }
 
+// A typed centre moves the crosshair, and the block is taken around it, not around the pointer.
+void TypeOriginName() {
+  HeadlessQueueMotion(20, HeadlessHeight() / 2);
+  HeadlessQueueText("origin\r");
+}
+void TypeOrigin() {
+  HeadlessQueueText("0,0,0\r");
+}
+std::vector<int> ScreenAtOrigin;
+void ExitNotingTheOrigin() {
+  Vector3 origin;
+  WorldToScreen(&WorkView, &origin);
+  const int x0 = PixelOf(WorkView.screenX) - 56, y0 = PixelOf(WorkView.screenY) - 36;
+  ScreenAtOrigin.clear();
+  for (int y = 0; y < kPictureHeight; ++y)
+    for (int x = 0; x < kPictureWidth; ++x) ScreenAtOrigin.push_back(HeadlessPixel(x0 + x, y0 + y));
+  Exit();
+}
+
+TEST_F(DialogCommandsTest, ShapeAtATypedCentreTakesTheBlockThere) {
+  TempDir dir;
+  CopyText(SupportDir, dir.path().c_str());
+  std::string t = RunSteps({TypeShape, TypeOriginName, TypeOrigin, ExitNotingTheOrigin});
+  std::vector<int> px(kPictureWidth * kPictureHeight);
+  ASSERT_GT(ReadPictureFile(dir.file("origin.shp").c_str(), px.data(), -1, nullptr), 0) << t;
+  ASSERT_EQ(ScreenAtOrigin.size(), px.size());
+  int differ = 0;
+  for (size_t i = 0; i < px.size(); ++i) differ += px[i] != ScreenAtOrigin[i];
+  EXPECT_EQ(differ, 0);
+}
+
 // The menu bar of the shipped main.mnu: a press on " File " opens its drop-down, a press on
 // "Redraw" of "View " runs REDRAW, and the screen under the drop-down comes back.
 int RedrawRuns = 0;

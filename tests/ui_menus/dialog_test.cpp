@@ -151,6 +151,40 @@ TEST_F(DialogTest, LabelsOverThirtyNineCharactersAreCut) {
   EXPECT_EQ(strlen(d.buttons[0].text), 39u);
 }
 
+// Only the stored texts have 40-byte fields: a static text and a check box's text are drawn
+// whole.
+TEST_F(DialogTest, StaticAndCheckTextsAreNotCut) {
+  const std::string longText(45, 't'), longCheck(45, 'c');
+  std::string text =
+      "CAPTION(76, 5)\nTEXT(\"" + longText + "\", 1, 1)\nCHECK(\"" + longCheck + "\", 1, 3, 4)\n";
+  HeadlessClearTextLog();
+  Dialog d;
+  ASSERT_EQ(Load(&d, text.c_str()), 0);
+  ASSERT_EQ(d.checkCount, 1);
+  int whole = 0;
+  for (const HeadlessText& t : HeadlessTextLog())
+    whole += t.text == longText || t.text == longCheck;
+  EXPECT_EQ(whole, 2);
+}
+
+// The box spans its top row to top + height: an element on that last row is kept, one below
+// it is skipped.
+TEST_F(DialogTest, AnElementOnTheBoxsLastRowIsKept) {
+  Dialog d;
+  ASSERT_EQ(Load(&d,
+                 "CAPTION(20, 5)\nBUTTON(\"last\", 1, 5, 1)\nBUTTON(\"below\", 1, 6, 2)\n"
+                 "CHECK(\"c\", 1, 5, 3)\nINPUT(8, 5, 4, 4)\nGRAPH(12, 4, 14, 5, 5)\n"),
+            0);
+  ASSERT_EQ(d.buttonCount, 1);
+  EXPECT_STREQ(d.buttons[0].text, "last");
+  EXPECT_EQ(d.checkCount, 1);
+  EXPECT_EQ(d.inputCount, 1);
+  EXPECT_EQ(d.graphCount, 1);
+  int x1, y1, x2, y2;
+  DialogBoxPixels(&d, &x1, &y1, &x2, &y2);
+  EXPECT_LE(d.buttons[0].row * LineHeight + LineHeight - 1, y2);
+}
+
 void MoveToOk() {
   HeadlessQueueMotion(CellX(Col(3)), CellY(Row(13)));
 }
@@ -242,6 +276,34 @@ TEST_F(DialogTest, AButtonHeldWhenTheDialogOpensIsNoClick) {
   HeadlessQueueButton(kButtonLeft, 0);
   // Lit while the pointer is over it.
   EXPECT_EQ(d.buttons[0].lit, 1);
+}
+
+// Closing waits for the button to come up; a key typed meanwhile stays queued and does not
+// make that wait spin.
+TEST_F(DialogTest, ClosingWaitsForTheReleaseWithoutSpinningOnAKey) {
+  const int stalls = HeadlessStalledWaits();
+  {
+    Dialog d;
+    ASSERT_EQ(Load(&d, kSample), 0);
+    DialogResult r = Run(&d, {[] {
+      HeadlessQueueMotion(CellX(Col(3)), CellY(Row(13)));
+      HeadlessQueueButton(kButtonLeft, 1);
+    }});
+    EXPECT_EQ(r.id, 1);
+    // While the button is held: a key, and only later the release.
+    static int calls;
+    calls = 0;
+    HeadlessSetIdleHook([] {
+      if (++calls == 1)
+        HeadlessQueueKey('k');
+      else
+        HeadlessQueueButton(kButtonLeft, 0);
+    });
+  }
+  HeadlessSetIdleHook(nullptr);
+  EXPECT_EQ(HeadlessStalledWaits(), stalls);
+  EXPECT_EQ(X11_BiosKeyboard(1), 1) << "the key is still there for whoever reads keys";
+  EXPECT_EQ(X11_ClosePending(), 0);
 }
 
 TEST_F(DialogTest, ClickedFieldReportsItsWholeStoredText) {

@@ -55,7 +55,10 @@ TEST_F(MenuBarTest, LoadsTitlesAndItemsWithTheirLimits) {
   EXPECT_EQ(t.boxY0, 15);
   EXPECT_EQ(t.boxY1, 15 + 3 * 15 - 1);
   EXPECT_EQ(t.boxX1, 0 + 8 + 29 * 8);
+  // A missing file and a directory in its place both fail the loading.
   EXPECT_EQ(MenuBarLoad(&bar, dir.file("none.mnu").c_str()), 0);
+  ASSERT_EQ(mkdir(dir.file("dir.mnu").c_str(), 0755), 0);
+  EXPECT_EQ(MenuBarLoad(&bar, dir.file("dir.mnu").c_str()), 0);
 }
 
 TEST_F(MenuBarTest, ATitlePastTheBarEndsTheLoading) {

@@ -97,7 +97,7 @@ const std::map<int, std::string> kPageKeywords = {
     {1030, "E,C,O,S,F,R,M,N,P,A,D,NS,MS,BP,Y"},
     {1031, "E,C,O,S,F,R,M,N,P,A,D,B,PI,R1,R2,TS,TR,TN,ED,ST,W,H,WI,WR,Y"},
     {1032, "E,MC,NC,B,F,U,V,M,S,R,W,P,D,SM,FL,C"},
-    {1033, "E,M,S,R,W,P,D,SM"},
+    {1033, "E,M,S,R,W,P,D,SM,C"},
     {1045, "M,N,P,E"},
     {1046, "M,N,P,E"},
     {1081, ""},
@@ -164,6 +164,13 @@ TEST(SupportLint, EverySidePageExistsFitsAndOffersWhatItsPromptsAccept) {
         strtod(it.text, &end);
         EXPECT_TRUE(end && *end == '\0' && *it.text) << it.text;
       }
+    }
+    // A page left on show after its command ends still leads back to the main page.
+    if (number != 1000) {
+      bool home = false;
+      for (int r = 1; r < SideMenuRowCount; ++r)
+        home = home || (SideMenuRows[r].type == kSideMenu && SideMenuRows[r].value == 1000);
+      EXPECT_TRUE(home) << "page " << number << " has no row back to the main page";
     }
     // Every keyword the page's prompts accept is offered (the main page offers none).
     if (accepted != kPageKeywords.end() && !accepted->second.empty()) {

@@ -36,12 +36,18 @@ struct TempDir {
   }
 };
 
-// Applies text as a configuration file; returns what it printed.
+// What the reader printed on the console, and its diagnostics on stderr.
+std::string Diagnostics;
+
+// Applies text as a configuration file; returns what it printed on the console.
 std::string Apply(const std::string& text) {
   FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   ApplyConfigFile(f, "qvb.ini");
   fflush(stdout);
+  fflush(stderr);
+  Diagnostics = testing::internal::GetCapturedStderr();
   std::string out = testing::internal::GetCapturedStdout();
   fclose(f);
   return out;
@@ -146,24 +152,30 @@ TEST_F(Config, UnknownVideoModeWarnsAndGivesDefault) {
 
 TEST_F(Config, SectionsAndComments) {
   // A key before any section is ignored; "[VIDEO] ; screen" opens the section; the section
-  // without [END] runs to the end of the file (and says so).
+  // without [END] runs to the end of the file. Nothing of it reaches the console.
   std::string out = Apply("view_text=RED\n; comment line\n\n[VIDEO] ; screen\nview_text=GREEN\n");
   EXPECT_EQ(ColourScheme.view_text, 2);
-  EXPECT_NE(out.find("[VIDEO] has no [END]"), std::string::npos);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(Diagnostics.find("[VIDEO] has no [END]"), std::string::npos);
 
-  // [END] followed by blanks and a comment still closes; keys of another section are
-  // unknown there and say so.
+  // Only "[END]" alone closes: followed by blanks it is an entry and ignored, so the next
+  // header is an entry too and the keys after it still belong to [VIDEO]. Keys of another
+  // section are ignored there.
   out = Apply("[VIDEO]\nview_text=RED\n[END]   ; done\n[OTHER]\nview_text=BLUE\nfoo=1\n[END]\n");
-  EXPECT_EQ(ColourScheme.view_text, 4);
-  EXPECT_NE(out.find("unknown key \"view_text\" in [OTHER]"), std::string::npos);
-  EXPECT_NE(out.find("unknown key \"foo\" in [OTHER]"), std::string::npos);
+  EXPECT_EQ(ColourScheme.view_text, 1);
+  EXPECT_EQ(out, "");
+  out = Apply("[OTHER]\nview_text=RED\nbeep_sounds=0\n[END]\n");
+  EXPECT_EQ(ColourScheme.view_text, 1);
+  EXPECT_EQ(BeepSounds, 0);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(Diagnostics.find("unknown key \"view_text\" in [OTHER]"), std::string::npos);
 
-  // A section header before the [END] of the open one: the next section is not lost.
+  // A section header before the [END] of the open one is an ignored entry.
   out = Apply("[DIRECTORIES]\nqvbmain=/a\n[VIDEO]\nview_text=CYAN\n[END]\n[BOGUS]\n");
   EXPECT_STREQ(MainDir, "/a");
-  EXPECT_EQ(ColourScheme.view_text, 3);
-  EXPECT_NE(out.find("[VIDEO] before [END] of [DIRECTORIES]"), std::string::npos);
-  EXPECT_NE(out.find("unknown section [BOGUS]"), std::string::npos);
+  EXPECT_EQ(ColourScheme.view_text, 1);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(Diagnostics.find("unknown section [BOGUS]"), std::string::npos);
 
   // CR LF line ends.
   Apply("[FILENAMES]\r\nside=other.mnu\r\n[END]\r\n");
@@ -177,11 +189,13 @@ TEST_F(Config, OverlongLinesAndValuesAreRefused) {
   std::string out =
       Apply("[DIRECTORIES]\n" + dir253 + "\n" + std::string(300, ';') + "povray=/evil\n[END]\n");
   EXPECT_STREQ(PovDir, "/povray");
-  EXPECT_NE(out.find("line 3 is longer than 253 characters; ignored"), std::string::npos);
+  EXPECT_NE(Diagnostics.find("line 3 is longer than 253 characters; ignored"), std::string::npos);
+  EXPECT_EQ(out, "");
   // The 253-character line holds a value too long for its 100-byte buffer: refused, the
   // default stays.
   EXPECT_STREQ(SupportDir, "/qvb/support");
-  EXPECT_NE(out.find("the value of \"support\" is longer than 99 characters"), std::string::npos);
+  EXPECT_NE(Diagnostics.find("the value of \"support\" is longer than 99 characters"),
+            std::string::npos);
 
   // 99 characters fit; 100 do not.
   std::string d99 = "/" + std::string(98, 'd');
@@ -193,7 +207,8 @@ TEST_F(Config, OverlongLinesAndValuesAreRefused) {
   out = Apply("[FILENAMES]\npopup=abcdefgh.mnu\nside=abcdefghi.mnu\n[END]\n");
   EXPECT_STREQ(MainMenuName, "abcdefgh.mnu");
   EXPECT_STREQ(SideMenuName, "side.mnu");
-  EXPECT_NE(out.find("\"side\" is longer than 12 characters"), std::string::npos);
+  EXPECT_NE(Diagnostics.find("\"side\" is longer than 12 characters"), std::string::npos);
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(Config, EnvironmentAndHomeExpansionIsBounded) {
@@ -208,7 +223,7 @@ TEST_F(Config, EnvironmentAndHomeExpansionIsBounded) {
   EXPECT_STREQ(WorkDir, "/home/tester/work");
   EXPECT_STREQ(SupportDir, "/srv/qvb/support");
   EXPECT_STREQ(ScenesDir, "/povray/scenes");  // 151 characters after expansion: refused
-  EXPECT_NE(out.find("\"scenes\" is longer than 99"), std::string::npos);
+  EXPECT_NE(Diagnostics.find("\"scenes\" is longer than 99"), std::string::npos);
   EXPECT_STREQ(LibraryDir, "/with blank/inc");
   if (home)
     setenv("HOME", savedHome.c_str(), 1);

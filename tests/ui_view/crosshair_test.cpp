@@ -87,6 +87,21 @@ TEST_F(CrosshairTest, PickBoxOutlineDrawsEachPixelOnce) {
   EXPECT_EQ(HeadlessPixel(0, py), 7);
 }
 
+// A size near the int limit in qvb.ini draws a crosshair across the whole viewport: its ends
+// never wrap around.
+TEST_F(CrosshairTest, HugeConfiguredSizeSpansTheViewport) {
+  char text[] = "[OTHER]\nchrosshairs_type=1,2147483647\n[END]\n";
+  FILE* f = fmemopen(text, sizeof text - 1, "r");
+  ApplyConfigFile(f, "qvb.ini");
+  fclose(f);
+  ASSERT_EQ(CrosshairType, 1);
+  Pass(200, 150, 0);
+  EXPECT_EQ(HeadlessPixel(0, 150), 7);
+  EXPECT_EQ(HeadlessPixel(543, 150), 7);
+  EXPECT_EQ(HeadlessPixel(200, 15), 7);
+  EXPECT_EQ(HeadlessPixel(200, 434), 7);
+}
+
 TEST_F(CrosshairTest, CameraViewShowsOnlyTheCrosshairAtThePointer) {
   SetViewType(&WorkView, kViewCamera);
   RubberBandShape = kBandLine;

@@ -1,6 +1,7 @@
 // Layouts, zoom stacks and the view commands, on the headless screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "ui/command_loop.h"
@@ -166,10 +167,24 @@ TEST_F(ViewCommandsTest, ZoomAllFitsTheSceneAndRefusesTheCameraView) {
   // A scene wholly left of and below the window.
   scene.AddTestFace({-30, -20, 0}, {-22, -20, 0}, {-22, -16, 0}, {-30, -16, 0});
   const double aspect = double(WorkView.halfWidth) / WorkView.halfHeight;
+  // The extents are taken at whole pixels: the corners are the points under the truncated
+  // screen positions of the scene's extremes.
+  Viewport before = WorkView;
+  before.snapOn = 0;
+  Vector3 low(-30, -20, 0), high(-22, -16, 0);
+  WorldToScreen(&before, &low);
+  const double minX = before.screenX, maxY = before.screenY;
+  WorldToScreen(&before, &high);
+  const double maxX = before.screenX, minY = before.screenY;
+  Vector3 c[2];
+  ScreenToWorld(&before, int(minX), int(minY));
+  c[0] = before.cursorWorld;
+  ScreenToWorld(&before, int(maxX), int(maxY));
+  c[1] = before.cursorWorld;
   EXPECT_EQ(Com_ZoomAll(), 1);
-  EXPECT_NEAR(WorkView.center.x, -26, 1e-9);
-  EXPECT_NEAR(WorkView.center.y, -18, 1e-9);
-  const double fitted = 4 / aspect;  // half width 4 decides
+  EXPECT_NEAR(WorkView.center.x, (c[0].x + c[1].x) / 2, 1e-9);
+  EXPECT_NEAR(WorkView.center.y, (c[0].y + c[1].y) / 2, 1e-9);
+  const double fitted = std::fabs(c[1].x - c[0].x) / 2 / aspect;  // the half width decides
   EXPECT_NEAR(WorkView.area, fitted / 0.95, 1e-9);
   // The zoom record keeps the fitted size.
   Com_ZoomOut();
@@ -218,6 +233,61 @@ TEST_F(ViewCommandsTest, CameraViewNeedsACamera) {
   EXPECT_EQ(CmdTranscript(), "\nSwitching to 3D perspective view");
   EXPECT_EQ(WorkView.viewType, kViewCamera);
   EXPECT_EQ(ZoomStackDepth(1), 2);
+}
+
+// With WORLD on the window's size comes from the construction-plane points under the
+// corners' truncated screen positions; the centre stays the picked corners' midpoint.
+TEST_F(ViewCommandsTest, ZoomWindowWithWorldOnTakesWholePixels) {
+  SetViewType(&WorkView, kViewTop);
+  SetPitch(&WorkView, 30);
+  SetHeading(&WorkView, 20);
+  WorkView.world = 1;
+  WorkView.snapOn = 0;
+  Vector3 a(0.013, 0, 0.017), b(3.31, 0, 1.77);
+  Viewport probe = WorkView;
+  Vector3 flat[2];
+  for (int i = 0; i < 2; ++i) {
+    Vector3 p = i ? b : a;
+    probe.world = 1;
+    WorldToScreen(&probe, &p);
+    const double x = probe.screenX, y = probe.screenY;
+    EXPECT_NE(x, std::trunc(x));  // the truncation matters here
+    probe.world = 0;
+    ScreenToWorld(&probe, int(x), int(y));
+    flat[i] = probe.cursorWorld;
+  }
+  const Viewport saved = WorkView;
+  WorkView.world = 0;
+  ZoomToWindow(&flat[0], &flat[1]);
+  const double expected = WorkView.area;
+  WorkView = saved;
+  const Vector3 mid = a + (b - a) * 0.5;
+  ZoomToWindow(&a, &b);
+  EXPECT_DOUBLE_EQ(WorkView.area, expected);
+  EXPECT_NEAR(WorkView.center.x, mid.x, 1e-12);
+  EXPECT_NEAR(WorkView.center.z, mid.z, 1e-12);
+  EXPECT_EQ(WorkView.world, 1);
+}
+
+// DUPLICATE copies the view into the clicked viewport and saves no zoom record.
+TEST_F(ViewCommandsTest, DuplicateSavesNoZoomRecord) {
+  SetViewportLayout(2);
+  SetViewSize(&WorkView, 7);
+  const int from = CurrentViewport;
+  auto depths = [] {
+    int n = 0;
+    for (int k = 1; k <= 4; ++k) n += ZoomStackDepth(k);
+    return n;
+  };
+  const int before = depths();
+  Rect other = RectOf(ViewportSlots[from == 1 ? 1 : 0]);
+  HeadlessQueueClick((other.l + other.r) / 2, (other.t + other.b) / 2, kButtonLeft);
+  RunningCommand = 430;
+  EXPECT_EQ(Com_DuplicateViewport(), 1) << CmdTranscript();
+  RunningCommand = 0;
+  EXPECT_NE(CurrentViewport, from);
+  EXPECT_EQ(WorkView.area, 7);
+  EXPECT_EQ(depths(), before);
 }
 
 TEST_F(ViewCommandsTest, DuplicateInOneViewportOnlyExplains) {
