@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "files/file_commands.h"
 #include "files/render_settings.h"
 #include "fuzz_files.h"
 #include "model/layer.h"
@@ -134,6 +135,27 @@ void WriteSeeds() {
   fuzz::Seed("typed", typed + "\x04\x00\x05\x80\x80\x07\x80\x80\x04\x00");
 }
 
+// When the input is used up, whatever question is open is answered with Ctrl-C until the
+// program is back at the Command prompt, and EXIT then leaves without its save question, so
+// every input ends. While input remains, EXIT is the real one and its question takes input.
+int InputUsedUp = 0;
+int CancelsLeft = 0;
+
+void AnswerWhenUsedUp() {
+  InputUsedUp = 1;
+  if (CancelsLeft-- > 0) {
+    HeadlessQueueKey(3);
+  } else {
+    HeadlessQueueCloseRequest();
+  }
+}
+
+int ExitForTheFuzzer() {
+  if (!InputUsedUp) return Com_Exit();
+  PendingCommand = 0;
+  return 1;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -155,6 +177,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitGraphics();
   InitScreenAndMenus();
   RegisterCommandHandlers();
+  SetCommandHandler(101, ExitForTheFuzzer);
+  HeadlessSetIdleHook(AnswerWhenUsedUp);
   WriteSeeds();
   return 0;
 }
@@ -169,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputLength = 0;
   InputText[0] = '\0';
   QueueInput(data, size);
+  InputUsedUp = 0;
+  CancelsLeft = 64;
   // EXIT typed in the middle ends the loop early; the rest of the input runs on.
   do CommandLoop();
   while (HeadlessQueueLength() > 0);
