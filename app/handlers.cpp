@@ -2,6 +2,7 @@
 // that carries it. The number table and the loop live in ui/; the handlers of the command and
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
+#include "commands/layers_dialog.h"
 #include "commands/primitive_commands.h"
 #include "files/file_commands.h"
 #include "files/pov_export.h"
@@ -49,6 +50,9 @@ void RegisterCommandHandlers() {
   SetCommandHandler(502, Com_Variables);
   SetCommandHandler(510, Com_CameraDialog);
   SetCommandHandler(231, Com_Camera);
+
+  // Layers: the layers dialog with its transform dialogs and block layers.
+  SetCommandHandler(501, Com_Layers);
 
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();
