@@ -3,6 +3,7 @@
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
 #include "commands/layers_dialog.h"
+#include "commands/object_editors.h"
 #include "commands/primitive_commands.h"
 #include "files/file_commands.h"
 #include "files/pov_export.h"
@@ -53,6 +54,10 @@ void RegisterCommandHandlers() {
 
   // Layers: the layers dialog with its transform dialogs and block layers.
   SetCommandHandler(501, Com_Layers);
+
+  // Object editing: EDIT (302) with the primitives' editors, the transform (313) and general
+  // (314) dialogs.
+  RegisterObjectEditors();
 
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "commands/object_editors.h"
 #include "files/texture.h"
 #include "model/layer.h"
 #include "model/vector3.h"
@@ -202,20 +203,6 @@ void TypeName(Dialog* d, Layer* l) {
     }
   }
   SetInputText(d, kLayersName, l->name);
-}
-
-// The texture by name: an empty text takes the texture off; a name longer than the field
-// holds is refused rather than cut into another texture's name.
-void TypeTexture(Dialog* d, Layer* l) {
-  if (EditInput(d, kLayersTexture)) {
-    if (strlen(d->editText) >= sizeof l->texture) {
-      X11_Beep();
-      CmdPrintf("\nTexture name too long: %d characters at most", int(sizeof l->texture) - 1);
-    } else {
-      CopyText(l->texture, d->editText);
-    }
-  }
-  SetInputText(d, kLayersTexture, l->texture);
 }
 
 int EditTransformOf(Layer* l, Vector3* t, Vector3* s, Vector3* r, int (*load)(Dialog*, Layer*)) {
@@ -517,7 +504,7 @@ int Com_Layers() {
         if (c) TypeColour(&d, c);
         break;
       case kLayersTexture:
-        if (c) TypeTexture(&d, c);
+        if (c) EditTextureField(&d, kLayersTexture, c->texture, sizeof c->texture);
         redraw = false;
         break;
       case kLayersTransform:

@@ -404,10 +404,9 @@ TEST(LayerOptionRules, BlocksInstancesNestingAndSliding) {
     EXPECT_EQ(Tree(), c.tree) << c.what;
     EXPECT_EQ(LayerLinksCycle(), 0) << c.what;
     // The list stays a sound double chain.
-    for (Layer* l = FirstLayer; l; l = l->next) {
-      if (l->next) EXPECT_EQ(l->next->prev, l) << c.what;
-    }
-    if (FirstLayer) EXPECT_EQ(FirstLayer->prev, nullptr) << c.what;
+    for (Layer* l = FirstLayer; l && l->next; l = l->next) EXPECT_EQ(l->next->prev, l) << c.what;
+    ASSERT_NE(FirstLayer, nullptr);
+    EXPECT_EQ(FirstLayer->prev, nullptr) << c.what;
   }
   FreeAllLayers();
 }
