@@ -7,6 +7,7 @@
 #include "commands/primitive_commands.h"
 #include "files/file_commands.h"
 #include "files/pov_export.h"
+#include "files/texture_dialogs.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
 #include "ui/drawing_aids.h"
@@ -58,6 +59,9 @@ void RegisterCommandHandlers() {
   // Object editing: EDIT (302) with the primitives' editors, the transform (313) and general
   // (314) dialogs.
   RegisterObjectEditors();
+
+  // Textures: the chooser with the make-texture dialog and its parts.
+  SetCommandHandler(503, Com_Texture);
 
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();

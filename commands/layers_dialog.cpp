@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "commands/object_editors.h"
 #include "files/texture.h"
+#include "files/texture_dialogs.h"
 #include "model/layer.h"
 #include "model/vector3.h"
 #include "platform/x11.h"
@@ -236,20 +236,6 @@ int LoadTransformFields(Dialog* d, Vector3 t, Vector3 s, Vector3 r) {
 }
 
 }  // namespace
-
-double* TransformFieldSlot(int id, Vector3* translate, Vector3* scale, Vector3* rotate) {
-  if (id < 2 || id > 10) return nullptr;
-  Vector3* v = id <= 4 ? translate : id <= 7 ? scale : rotate;
-  const int axis = (id - 2) % 3;
-  return axis == 0 ? &v->x : axis == 1 ? &v->y : &v->z;
-}
-
-int TransformFieldValue(int id, const char* text, double* value) {
-  double v;
-  if (!PlainFieldValue(text, &v)) return 0;
-  *value = id >= 8 ? NormalizeAngle(v) : v;
-  return 1;
-}
 
 const char* FormatLayerFloat(double v) {
   static char text[32];
@@ -504,7 +490,7 @@ int Com_Layers() {
         if (c) TypeColour(&d, c);
         break;
       case kLayersTexture:
-        if (c) EditTextureField(&d, kLayersTexture, c->texture, sizeof c->texture);
+        if (c) ChooseTextureInto(&d, kLayersTexture, c->texture, sizeof c->texture);
         redraw = false;
         break;
       case kLayersTransform:

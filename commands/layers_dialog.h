@@ -6,7 +6,6 @@
 
 struct Dialog;
 struct Layer;
-struct Vector3;
 
 // Element ids of "layers.dlg".
 enum : int {
@@ -68,10 +67,3 @@ int LoadTextureTransformDialog(Dialog* d, Layer* l);
 // The transform dialogs: 1 after OK (the values stored), 0 otherwise (the layer unchanged).
 int EditLayerTransform(Layer* l);
 int EditLayerTextureTransform(Layer* l);
-
-// trans.dlg, shared with the primitive transform: the value that field id (2..10) shows among
-// translate (or position), scale and rotate; null for any other id.
-double* TransformFieldSlot(int id, Vector3* translate, Vector3* scale, Vector3* rotate);
-// The value typed into a transform field: 1 with *value set (rotations, ids 8..10, brought
-// into 0..360 degrees), 0 when the text is not a finite number.
-int TransformFieldValue(int id, const char* text, double* value);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "commands/layers_dialog.h"
+#include "files/texture_dialogs.h"
 #include "model/layer.h"
 #include "model/primitive.h"
 #include "model/records.h"
@@ -285,18 +285,6 @@ void RedrawPrimitiveSelected(PrimitiveRecord* r) {
   if (!DeselectAfter) EndHighlight();
 }
 
-void EditTextureField(Dialog* d, int id, char* name, size_t size) {
-  if (EditInput(d, id)) {
-    if (strlen(d->editText) >= size) {
-      X11_Beep();
-      CmdPrintf("\nTexture name too long: %d characters at most", int(size) - 1);
-    } else {
-      CopyText(name, size, d->editText);
-    }
-  }
-  SetInputText(d, id, name);
-}
-
 int GeneralDialog(ObjectNode* n, int* segments, const char* layerName) {
   Dialog d;
   if (!LoadSupportDialog(&d, "general.dlg")) return 0;
@@ -337,7 +325,7 @@ int GeneralDialog(ObjectNode* n, int* segments, const char* layerName) {
         break;
       }
       case 4:
-        EditTextureField(&d, 4, texture, sizeof texture);
+        ChooseTextureInto(&d, 4, texture, sizeof texture);
         break;
       default:
         break;

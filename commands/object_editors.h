@@ -4,9 +4,6 @@
 // shadow, smooth triangles) and, for primitives, the transform dialog.
 #pragma once
 
-#include <cstddef>
-
-struct Dialog;
 struct ObjectNode;
 struct PrimitiveRecord;
 
@@ -34,11 +31,6 @@ int EditPrimitiveObject(ObjectNode* n);
 
 void ErasePrimitive(PrimitiveRecord* r);
 void RedrawPrimitiveSelected(PrimitiveRecord* r);
-
-// A texture-name field (general.dlg, layers.dlg): the name typed into INPUT id replaces
-// name[size] when it fits (an empty text takes the texture off); a longer one is refused with
-// a message rather than cut into another texture's name. The field shows name afterwards.
-void EditTextureField(Dialog* d, int id, char* name, size_t size);
 
 // Binds EDIT and the two dialog commands, and the primitives' editor.
 void RegisterObjectEditors();

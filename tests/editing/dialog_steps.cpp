@@ -1,9 +1,13 @@
 #include "dialog_steps.h"
 
+#include <cstdlib>
+
+#include "base/text.h"
 #include "dialog_script.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "session.h"
+#include "ui/config.h"
 #include "ui/dialog.h"
 #include "ui/screen.h"
 
@@ -74,4 +78,11 @@ std::string RunDialogSteps(std::vector<Step> steps) {
   HeadlessSetIdleHook(nullptr);
   Steps.clear();
   return t;
+}
+
+std::string UseTempWorkDir() {
+  char dir[] = "/tmp/qvb-editing-XXXXXX";
+  if (!mkdtemp(dir)) return "";
+  CopyText(WorkDir, dir);
+  return dir;
 }

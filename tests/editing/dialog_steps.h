@@ -20,5 +20,8 @@ Step ClickBox(int width, int height, int col, int row);
 // Ctrl-C, which cancels a dialog.
 Step CtrlC();
 
+// Points WorkDir at a new empty directory (the work textures and the list file go there).
+std::string UseTempWorkDir();
+
 // Runs the command loop on the steps, then EXIT; returns the console transcript.
 std::string RunDialogSteps(std::vector<Step> steps);

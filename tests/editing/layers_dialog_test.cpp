@@ -11,6 +11,7 @@
 
 #include "base/text.h"
 #include "dialog_steps.h"
+#include "files/texture_dialogs.h"
 #include "model/layer.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
@@ -75,6 +76,7 @@ class LayersDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     StartSession();
+    UseTempWorkDir();
     MakeLayers({{"A", 0}, {"B", 0}, {"C", 0}});
   }
   void TearDown() override { HeadlessSetIdleHook(nullptr); }
@@ -93,7 +95,9 @@ TEST_F(LayersDialog, FieldsOfTheCurrentLayerTakeWhatIsTyped) {
       Click(kFile, kLayersCsg),
       Click(kFile, kLayersCsg),
       Click(kFile, kLayersTexture),
-      Type("Chrome_Metal"),
+      Click("texture.dlg", kChooserName),
+      Type("red_marble"),
+      Click("texture.dlg", kChooserOk),
       Click(kFile, kLayersClose),
   });
   EXPECT_EQ(t.find("Can't find"), std::string::npos) << t;
@@ -104,7 +108,7 @@ TEST_F(LayersDialog, FieldsOfTheCurrentLayerTakeWhatIsTyped) {
   EXPECT_EQ(n->colour, ScreenInfo.colours - 1) << "an index inside the palette";
   EXPECT_EQ(n->visible, 0);
   EXPECT_EQ(n->csg, CSG_DIFFERENCE);
-  EXPECT_STREQ(n->texture, "Chrome_Metal");
+  EXPECT_STREQ(n->texture, "Red_Marble") << "written as the list writes it";
   EXPECT_TRUE(Shown("DIFFERENCE"));
   EXPECT_TRUE(Shown("*")) << "a hidden layer is marked in the list";
 }
@@ -119,8 +123,10 @@ TEST_F(LayersDialog, RefusedValuesLeaveTheFieldsAsTheyWere) {
       Type("b"),  // another layer's name, in other case
       Click(kFile, kLayersName),
       Type(""),
-      Click(kFile, kLayersTexture),
-      Type("A_texture_name_much_too_long"),
+      Click(kFile, kLayersTexture),  // the chooser, broken off: the texture stays
+      Click("texture.dlg", kChooserName),
+      Type("Unknown"),
+      CtrlC(),
       Click(kFile, kLayersColour),
       Type("-5"),
       Click(kFile, kLayersClose),
@@ -130,7 +136,6 @@ TEST_F(LayersDialog, RefusedValuesLeaveTheFieldsAsTheyWere) {
   EXPECT_EQ(a->colour, 0);
   EXPECT_STREQ(a->texture, "");
   EXPECT_NE(t.find("Layer <b> already exists"), std::string::npos) << t;
-  EXPECT_NE(t.find("too long"), std::string::npos) << t;
   EXPECT_EQ(Tree(), "A:0 B:0 C:0");
 }
 

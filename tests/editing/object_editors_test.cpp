@@ -24,6 +24,7 @@ class ObjectEditors : public ::testing::Test {
  protected:
   void SetUp() override {
     StartSession();
+    UseTempWorkDir();
     FreeAllLayers();
     NewLayerAtHead();
     CopyText(FirstLayer->name, "Parts");
@@ -163,17 +164,17 @@ TEST_F(ObjectEditors, GeneralDialogStoresOnOkOnly) {
   ObjectNode* n = AddPrimitive(PRIM_SPHERE);
   Select(n);
   RunDialogSteps({Type("GENERAL"), Click(g, 2), Click(g, 6), Click(g, 3), Type("-7.8"), Click(g, 4),
-                  Type("Gold_Metal"), Click(g, 1)});
+                  Click("texture.dlg", 20), Type("jade"), Click("texture.dlg", 1), Click(g, 1)});
   EXPECT_EQ(n->flags, OBJ_NO_SHADOW | OBJ_SMOOTH);
   EXPECT_EQ(Rec(n)->segments, 7);
-  EXPECT_STREQ(n->texture, "Gold_Metal");
+  EXPECT_STREQ(n->texture, "Jade");
 
   Select(n);
-  RunDialogSteps(
-      {Type("GENERAL"), Click(g, 2), Click(g, 3), Type("1"), Click(g, 4), Type(""), CtrlC()});
+  RunDialogSteps({Type("GENERAL"), Click(g, 2), Click(g, 3), Type("1"), Click(g, 4),
+                  Click("texture.dlg", 11), Click("texture.dlg", 1), CtrlC()});
   EXPECT_EQ(n->flags, OBJ_NO_SHADOW | OBJ_SMOOTH);
   EXPECT_EQ(Rec(n)->segments, 7);
-  EXPECT_STREQ(n->texture, "Gold_Metal");
+  EXPECT_STREQ(n->texture, "Jade");
 
   Select(n);
   HeadlessClearTextLog();
