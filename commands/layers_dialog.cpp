@@ -209,38 +209,21 @@ int EditTransformOf(Layer* l, Vector3* t, Vector3* s, Vector3* r, int (*load)(Di
   Dialog d;
   if (!load(&d, l)) return 0;
   Vector3 wt = *t, ws = *s, wr = *r;
-  int result = -2;
-  while (result == -2) {
-    DialogResult answer;
-    RunDialog(&d, &answer);
-    if (answer.id == 1) {
-      *t = wt, *s = ws, *r = wr;
-      result = 1;
-    } else if (answer.id == -1) {
-      result = 0;
-    } else if (double* slot = TransformFieldSlot(answer.id, &wt, &ws, &wr)) {
-      double v;
-      if (EditInput(&d, answer.id) && TransformFieldValue(answer.id, d.editText, &v)) *slot = v;
-      SetInputText(&d, answer.id, FormatLayerFloat(*slot));
-    }
-  }
-  CloseDialog(&d);
-  return result;
+  if (!RunTransformFields(&d, &wt, &ws, &wr, FormatLayerFloat)) return 0;
+  *t = wt, *s = ws, *r = wr;
+  return 1;
 }
 
 int LoadTransformFields(Dialog* d, Vector3 t, Vector3 s, Vector3 r) {
   if (!LoadSupportDialog(d, "trans.dlg")) return 0;
-  for (int id = 2; id <= 10; ++id)
-    SetInputText(d, id, FormatLayerFloat(*TransformFieldSlot(id, &t, &s, &r)));
+  ShowTransformFields(d, &t, &s, &r, FormatLayerFloat);
   return 1;
 }
 
 }  // namespace
 
 const char* FormatLayerFloat(double v) {
-  static char text[32];
-  snprintf(text, sizeof text, "%g", static_cast<double>(static_cast<float>(v)));
-  return text;
+  return FormatSingle(v);
 }
 
 int LoadLayerTransformDialog(Dialog* d, Layer* l) {

@@ -136,18 +136,13 @@ const Editor kHeightField{
      {kOrder, "\nHEIGHTFIELD> Order of Rotation? (0=X-Z-Y, 1=X-Y-Z) <%d>: "},
      kE}};
 
-// Asks a value question: 0 when a command was chosen; else 1, with *typed set and 1 in
-// *given when a finite number was typed.
+// Asks a value question with GetReal: 0 when a command was chosen; else 1, with *typed set
+// and 1 in *given when a finite number was typed.
 int AskNumber(const char* prompt, double* typed, int* given) {
-  SetKeywords(nullptr, 1, 0);
-  SetInputMode(kInputNoPoints);
-  Vector3 unused;
-  *given = 0;
-  if (!GetPoint(prompt, &unused)) return 0;
-  if (InputResult == kAnswerNumber) {
-    const double v = atof(InputText);
-    if (std::isfinite(v)) *typed = v, *given = 1;
-  }
+  double v = NAN;
+  if (!GetReal(prompt, &v)) return 0;
+  *given = !std::isnan(v);
+  if (*given) *typed = v;
   return 1;
 }
 
@@ -259,10 +254,11 @@ int RunEditor(const Editor& e, PrimitiveRecord* r) {
   }
 }
 
-void ShowTransformField(Dialog* d, int id, double v) {
-  char text[32];
+// A primitive's transform shows its values as they are stored.
+const char* FormatDouble(double v) {
+  static char text[32];
   snprintf(text, sizeof text, "%g", v);
-  SetInputText(d, id, text);
+  return text;
 }
 
 void ShowSegments(Dialog* d, int count) {
@@ -339,25 +335,10 @@ int TransformDialog(PrimitiveRecord* r) {
   const PrimitiveRecord kept = *r;
   Dialog d;
   if (!LoadSupportDialog(&d, "trans.dlg")) return 0;
-  for (int id = 2; id <= 10; ++id)
-    ShowTransformField(&d, id, *TransformFieldSlot(id, &r->position, &r->scale, &r->rotate));
-  int result = -2;
-  while (result == -2) {
-    DialogResult answer;
-    RunDialog(&d, &answer);
-    if (answer.id == 1) {
-      result = 1;
-    } else if (answer.id == -1) {
-      *r = kept;
-      result = 0;
-    } else if (double* slot = TransformFieldSlot(answer.id, &r->position, &r->scale, &r->rotate)) {
-      double v;
-      if (EditInput(&d, answer.id) && TransformFieldValue(answer.id, d.editText, &v)) *slot = v;
-      ShowTransformField(&d, answer.id, *slot);
-    }
-  }
-  CloseDialog(&d);
-  return result;
+  ShowTransformFields(&d, &r->position, &r->scale, &r->rotate, FormatDouble);
+  if (RunTransformFields(&d, &r->position, &r->scale, &r->rotate, FormatDouble)) return 1;
+  *r = kept;
+  return 0;
 }
 
 int Com_EditSphere(PrimitiveRecord* r) {

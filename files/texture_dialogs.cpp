@@ -36,9 +36,6 @@ double Whole(double x) {
   const double w = std::trunc(std::fabs(x));
   return w > INT_MAX ? INT_MAX : w;
 }
-double Raw(double x) {
-  return x;
-}
 double Octaves(double x) {
   const double w = std::trunc(x);
   return w < 1 ? 1 : w > 10 ? 10 : w;
@@ -261,9 +258,7 @@ float ParseColorComponent(const char* text) {
 }
 
 const char* FormatTextureFloat(float v) {
-  static char text[32];
-  snprintf(text, sizeof text, "%g", static_cast<double>(v));
-  return text;
+  return FormatSingle(v);
 }
 
 double* TransformFieldSlot(int id, Vector3* translate, Vector3* scale, Vector3* rotate) {
@@ -280,14 +275,39 @@ int TransformFieldValue(int id, const char* text, double* value) {
   return 1;
 }
 
-int EditTransformDialog(PovTransform* t) {
-  PovTransform w = *t;
-  std::vector<Element> e;
-  for (int id = 2; id <= 10; ++id) {
-    double* slot = TransformFieldSlot(id, &w.translate, &w.scale, &w.rotate);
-    e.push_back(Number(id, S(*slot), id >= 8 ? +[](double x) { return NormalizeAngle(x); } : Raw));
+void ShowTransformFields(Dialog* d, Vector3* translate, Vector3* scale, Vector3* rotate,
+                         const char* (*format)(double)) {
+  for (int id = 2; id <= 10; ++id)
+    SetInputText(d, id, format(*TransformFieldSlot(id, translate, scale, rotate)));
+}
+
+int RunTransformFields(Dialog* d, Vector3* translate, Vector3* scale, Vector3* rotate,
+                       const char* (*format)(double)) {
+  for (;;) {
+    DialogResult answer;
+    RunDialog(d, &answer);
+    if (answer.id == 1) return 1;
+    if (answer.id == -1) return 0;
+    if (double* slot = TransformFieldSlot(answer.id, translate, scale, rotate)) {
+      double v;
+      if (EditInput(d, answer.id) && TransformFieldValue(answer.id, d->editText, &v)) *slot = v;
+      SetInputText(d, answer.id, format(*slot));
+    }
   }
-  if (!RunTable("trans.dlg", e)) return 0;
+}
+
+const char* FormatSingle(double v) {
+  static char text[32];
+  snprintf(text, sizeof text, "%g", static_cast<double>(static_cast<float>(v)));
+  return text;
+}
+
+int EditTransformDialog(PovTransform* t) {
+  Dialog d;
+  if (!LoadSupportDialog(&d, "trans.dlg")) return 0;
+  PovTransform w = *t;
+  ShowTransformFields(&d, &w.translate, &w.scale, &w.rotate, FormatSingle);
+  if (!RunTransformFields(&d, &w.translate, &w.scale, &w.rotate, FormatSingle)) return 0;
   *t = w;
   return 1;
 }

@@ -49,6 +49,17 @@ double* TransformFieldSlot(int id, Vector3* translate, Vector3* scale, Vector3* 
 // into 0..360 degrees), 0 when the text is not a finite number.
 int TransformFieldValue(int id, const char* text, double* value);
 
+// Shows the nine values in fields 2..10 of a loaded trans.dlg, each through format.
+void ShowTransformFields(Dialog* d, Vector3* translate, Vector3* scale, Vector3* rotate,
+                         const char* (*format)(double));
+// Runs a loaded trans.dlg until OK (1) or Ctrl-C (0); each value typed is stored at once
+// into the vectors (callers that store only on OK hand in working copies).
+int RunTransformFields(Dialog* d, Vector3* translate, Vector3* scale, Vector3* rotate,
+                       const char* (*format)(double));
+// "%g" of v rounded to single precision, as the texture and layer transforms show values;
+// the next call overwrites the text.
+const char* FormatSingle(double v);
+
 // A texture-name field of another dialog: the chooser, and the chosen name into
 // name[size]; the field id shows the name afterwards.
 void ChooseTextureInto(Dialog* d, int id, char* name, size_t size);
