@@ -159,7 +159,7 @@ TEST_F(TextureDialogs, CtrlCInAPartDialogKeepsThePartAndNewTexturesNeedAName) {
   old.normal.kind = NORMAL_DENTS;
   old.normal.dents = 0.25f;
   ASSERT_EQ(StoreWorkTexture(&old), 1);
-  RunDialogSteps({
+  const std::string t = RunDialogSteps({
       Type("TEXTURE"),
       Click(kChooser, kChooserName),
       Type("old"),
@@ -178,6 +178,9 @@ TEST_F(TextureDialogs, CtrlCInAPartDialogKeepsThePartAndNewTexturesNeedAName) {
       Click(kChooser, kChooserMake),
       Click(kMake, 1),
       Click(kMake, 9),
+      Type("Fresh_but_far_too_long_a_name"),  // refused, not cut
+      Click(kMake, 1),
+      Click(kMake, 9),
       Type("Fresh"),
       Click(kMake, 2),
       CtrlC(),
@@ -188,6 +191,9 @@ TEST_F(TextureDialogs, CtrlCInAPartDialogKeepsThePartAndNewTexturesNeedAName) {
   EXPECT_FLOAT_EQ(o.normal.dents, 0.25f);
   EXPECT_EQ(o.kind, TEXTURE_TILES);
   EXPECT_STREQ(o.tile2, "Tile_Two");
+  EXPECT_NE(t.find("Texture name too long"), std::string::npos) << t;
+  TextureRecord cut;
+  EXPECT_EQ(FindWorkTexture(&cut, "Fresh_but_far_too_l"), 0);
   const TextureRecord fresh = Stored("Fresh");
   EXPECT_EQ(fresh.kind, TEXTURE_TILES) << "a new texture carries the last one's settings";
   // Delete removes it again.
