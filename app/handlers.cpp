@@ -6,6 +6,8 @@
 #include "commands/edit_commands.h"
 #include "commands/face_commands.h"
 #include "commands/light_commands.h"
+#include "commands/layers_dialog.h"
+#include "commands/object_editors.h"
 #include "commands/primitive_commands.h"
 #include "files/dxf_export.h"
 #include "files/file_commands.h"
@@ -14,6 +16,7 @@
 #include "files/pov_polyline.h"
 #include "files/render_command.h"
 #include "files/render_dialogs.h"
+#include "files/texture_dialogs.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
 #include "ui/drawing_aids.h"
@@ -93,6 +96,16 @@ void RegisterCommandHandlers() {
   SetCommandHandler(502, Com_Variables);
   SetCommandHandler(510, Com_CameraDialog);
   SetCommandHandler(231, Com_Camera);
+
+  // Layers: the layers dialog with its transform dialogs and block layers.
+  SetCommandHandler(501, Com_Layers);
+
+  // Object editing: EDIT (302) with the primitives' editors, the transform (313) and general
+  // (314) dialogs.
+  RegisterObjectEditors();
+
+  // Textures: the chooser with the make-texture dialog and its parts.
+  SetCommandHandler(503, Com_Texture);
 
   // Selection commands 952..957 (pick and window, by object or by layer).
   RegisterSelectionCommands();

@@ -268,8 +268,12 @@ void SetElevationThroughPoint(const Vector3& p) {
 }
 
 void RegisterFaceObjects() {
-  KindOps[KIND_TRIANGLE] = {OutputTriangleNode, EditTriangleNode};
-  KindOps[KIND_FACE] = {OutputFaceNode, EditFaceNode};
+  KindOps[KIND_TRIANGLE] = {OutputTriangleNode, EditTriangleNode, [](ObjectNode* n) {
+                              return Com_EditTriangle(static_cast<TriangleRecord*>(n->data));
+                            }};
+  KindOps[KIND_FACE] = {OutputFaceNode, EditFaceNode, [](ObjectNode* n) {
+                          return EditFace(static_cast<FaceRecord*>(n->data));
+                        }};
   Hooks.newTriangleObject = NewTriangleObject;
   Hooks.newFaceObject = NewFaceObject;
 }

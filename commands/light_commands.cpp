@@ -509,6 +509,8 @@ int LightDialog(LightRecord* l) {
 }
 
 void RegisterLightObjects() {
-  KindOps[KIND_LIGHT] = {OutputLightNode, EditLightNode};
+  KindOps[KIND_LIGHT] = {OutputLightNode, EditLightNode, [](ObjectNode* n) {
+                           return EditLight(static_cast<LightRecord*>(n->data));
+                         }};
   PovObjectWriters[KIND_LIGHT] = WriteLightSource;
 }

@@ -12,6 +12,9 @@ struct ObjectKindOps {
   // Applies EditOp to the object (CurrentLayer is the object's own layer meanwhile); 0 when
   // it failed (the handler printed its message).
   int (*editOp)(ObjectNode* n, Layer* l);
+  // The interactive editor that EDIT opens on one picked object (EditedObject is the node
+  // meanwhile); its result is not used. Null: the kind has no editor.
+  int (*edit)(ObjectNode* n) = nullptr;
 };
 extern ObjectKindOps KindOps[kObjectKindCount + 1];  // indexed by ObjectKind, [0] unused
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/layers_dialog.h"
+#include "dialog_script.h"
 #include "files/pov_export.h"
 #include "files/render_settings.h"
 #include "files/texture.h"
@@ -288,6 +290,24 @@ const Scene kScenes[] = {
        }
      },
      CsgProbes()},
+    // The same two spheres made a difference by three clicks on the layers dialog's CSG
+    // field: b with a bite taken out of it by a.
+    {"dialog_difference",
+     [](const std::string&) {
+       PrimitiveRecord a = Prim(PRIM_SPHERE, Vector3(-0.3, 0, 0));
+       a.r1 = 1;
+       NewPrimitiveObject(&a);
+       PrimitiveRecord b = Prim(PRIM_SPHERE, Vector3(0.4, 0, -0.2));
+       b.r1 = 0.8;
+       NewPrimitiveObject(&b);
+       ScriptDialog("layers.dlg", {{9, ""}, {9, ""}, {9, ""}, {1, ""}}, nullptr);
+       Com_Layers();
+       StopDialogScript();
+       EXPECT_EQ(FirstLayer->csg, CSG_DIFFERENCE);
+     },
+     {{"what b keeps", Vector3(1.1, 0, -0.2)},
+      {"the bite", Vector3(-0.3, 0, 0), true},
+      {"a itself is left out", Vector3(-1.2, 0, 0), true}}},
     {"nested_transforms",
      [](const std::string&) {
        FirstLayer->scale = Vector3(0.5, 0.5, 0.5);
