@@ -51,7 +51,8 @@ bool AppendRing(PolyObject* p, const Vector3& centre, double r, double start, do
                 int count) {
   for (int k = 0; k < count; ++k) {
     const double a = start + k * step;
-    if (!AppendPolyPoint(p, ViewPointAt(centre, r * std::cos(a), r * std::sin(a), 0), "\nOut Of Memory"))
+    if (!AppendPolyPoint(p, ViewPointAt(centre, r * std::cos(a), r * std::sin(a), 0),
+                         "\nOut Of Memory"))
       return false;
   }
   return true;
@@ -209,8 +210,8 @@ int Com_Pyramid() {
                   "\nPYRAMID> Height of tip point: ", &h))
     return 0;
   const Vector3 corners[kPyramidPoints] = {
-      ViewPointAt(c, -w / 2, -l / 2, 0), ViewPointAt(c, -w / 2, l / 2, 0), ViewPointAt(c, w / 2, l / 2, 0),
-      ViewPointAt(c, w / 2, -l / 2, 0), ViewPointAt(c, 0, 0, h)};
+      ViewPointAt(c, -w / 2, -l / 2, 0), ViewPointAt(c, -w / 2, l / 2, 0),
+      ViewPointAt(c, w / 2, l / 2, 0), ViewPointAt(c, w / 2, -l / 2, 0), ViewPointAt(c, 0, 0, h)};
   return StoreShape(POLY_PYRAMID, corners, kPyramidPoints,
                     "\nCan't create Pyramid...Out Of Memory");
 }
@@ -224,8 +225,9 @@ int Com_Wedge() {
                   "\nWEDGE> Extrusion Length of Wedge: ", &e))
     return 0;
   const Vector3 corners[kWedgePoints] = {
-      ViewPointAt(c, -w / 2, -h / 2, 0), ViewPointAt(c, 0, h / 2, 0), ViewPointAt(c, w / 2, -h / 2, 0),
-      ViewPointAt(c, -w / 2, -h / 2, e), ViewPointAt(c, 0, h / 2, e), ViewPointAt(c, w / 2, -h / 2, e)};
+      ViewPointAt(c, -w / 2, -h / 2, 0), ViewPointAt(c, 0, h / 2, 0),
+      ViewPointAt(c, w / 2, -h / 2, 0),  ViewPointAt(c, -w / 2, -h / 2, e),
+      ViewPointAt(c, 0, h / 2, e),       ViewPointAt(c, w / 2, -h / 2, e)};
   return StoreShape(POLY_WEDGE, corners, kWedgePoints, "\nCan't create Wedge...Out Of Memory");
 }
 
@@ -249,7 +251,7 @@ int Com_Mesh() {
     const Vector3 b = c[3] + (c[2] - c[3]) * (static_cast<double>(i) / n);
     for (int j = 0; j <= m; ++j)
       if (!AppendPolyPoint(&p, a + (b - a) * (static_cast<double>(j) / m),
-                  "\nCan't create Mesh...Out Of Memory"))
+                           "\nCan't create Mesh...Out Of Memory"))
         return 0;
   }
   p.kind = POLY_MESH;
