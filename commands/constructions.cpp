@@ -176,7 +176,6 @@ int Com_PArray() {
   PendingCommand = LastCommand = kPArrayCommand;
   CmdPrintf("\nPARRAY> Select Objects");
   if (!SelectObjects()) return 0;
-  if (PendingCommand == kPArrayCommand) PendingCommand = 0;
   ArrayType = 3;
   for (;;) {
     double copies = 0;

@@ -280,7 +280,7 @@ TEST_F(Constructions, JoinOrdersThePointsFromTheSharedEnd) {
 }
 
 TEST_F(Constructions, PointsEqualWithinTheTolerance) {
-  EXPECT_EQ(PointsEqual({1, 2, 3}, {1 + 1e-6, 2 - 1e-6, 3}), 1);
+  EXPECT_EQ(PointsEqual({0, 0, 0}, {1e-6, -1e-6, 1e-6}), 1);
   EXPECT_EQ(PointsEqual({1, 2, 3}, {1, 2, 3 + 2e-6}), 0);
   EXPECT_EQ(PointsEqual({0, 0, 0}, {0, 0, NAN}), 0);
 }

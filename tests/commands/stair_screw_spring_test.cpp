@@ -252,11 +252,12 @@ TEST_F(Helices, SpringHelix) {
   ASSERT_EQ(p->nPoints, 25);
   // Two turns of growth 0.5: the radius ends at 5 + 1.
   EXPECT_TRUE(Same(p->points[24], InView(s, 6, 0, 2), 1e-9));
-  // 3.6 degrees divide a turn into exactly 100 steps.
+  // 0.7 turns in steps of 0.5 degrees are 504 steps, although 360 x 0.7 / 0.5 computes a
+  // little less.
   Fresh();
-  Run({"SPRING", "0,0,0", "1", "0.1", "1", "0", "1", "3.6"});
+  Run({"SPRING", "0,0,0", "1", "0.1", "1", "0", "0.7", "0.5"});
   ASSERT_EQ(Made(KIND_POLYLINE).size(), 1u);
-  EXPECT_EQ(Poly(0)->nPoints, 101);
+  EXPECT_EQ(Poly(0)->nPoints, 505);
 }
 
 TEST_F(Helices, SpringInTheTopViewGrowsAlongY) {
