@@ -1,0 +1,134 @@
+// The meshes built from picked polylines, rendered: a Coons surface and a ruled surface made
+// through the command loop, with their default and with other resolutions, export to a scene
+// the ray tracer parses, and each shows where the program's camera view draws it.
+#include <cstring>
+#include <string>
+
+#include "files/pov_export.h"
+#include "files/render_settings.h"
+#include "files/texture.h"
+#include "files_fixture.h"
+#include "model/layer.h"
+#include "model/polyline.h"
+#include "render_support.h"
+#include "ui/command_loop.h"
+#include "ui/config.h"
+#include "ui/viewport.h"
+
+std::string RunCommandScript(std::vector<std::string> lines);
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+class ConstructionRender : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    RegisterCommandHandlers();
+    saved = WorkView;
+    SetRenderDefaults();
+    OptimizePovOut = 0;
+    RenderSettings.backgroundOn = 1;
+    RenderSettings.backgroundColor = Vector3(0, 0, 1);
+    TextureRecord matte;
+    strcpy(matte.name, "matte");
+    matte.pigment.colour1 = {1, 1, 1, 0};
+    ASSERT_EQ(StoreWorkTexture(&matte), 1);
+  }
+  void TearDown() override {
+    WorkView = saved;
+    FilesTest::TearDown();
+  }
+  static void AddPolyline(const std::vector<Vector3>& pts) {
+    PolyObject p;
+    p.kind = POLY_POLYLINE;
+    p.steps = 8;
+    for (const Vector3& v : pts) PolyInsertPoint(&p, &v, p.nPoints);
+    PolyCloneToLayer(&p);
+    free(p.points);
+  }
+  // The default camera seen in a 160 x 120 camera view, as the render sees it.
+  void CameraView() {
+    WorkView = saved;
+    SetViewportRect(&WorkView, 0, 0, kWidth, kHeight);
+    const Vector3 camera = WorkView.camera, target = WorkView.target;
+    SetCamera(&WorkView, &camera, &target);
+    SetCameraAngle(&WorkView, WorkView.fov);
+    SetViewType(&WorkView, kViewCamera);
+  }
+  bool Render(const std::string& name, Image* img, std::string* log) {
+    const std::string path = scenes + "/" + name + ".pov";
+    if (WritePovScene(path.c_str()) != 1) return false;
+    const int rc = RunIn(
+        scenes,
+        {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(kWidth),
+         "+H" + std::to_string(kHeight), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
+        name + ".log");
+    *log = ReadFile(scenes + "/" + name + ".log") + "\n" + ReadFile(path);
+    return rc == 0 && log->find("Parse Error") == std::string::npos &&
+           ReadPpm(scenes + "/" + name + ".ppm", img);
+  }
+  Viewport saved;
+};
+
+bool Background(const Image& img, int x, int y) {
+  const unsigned char* p = img.At(x, y);
+  return p[0] < 8 && p[1] < 8 && p[2] > 247;
+}
+
+}  // namespace
+
+TEST_F(ConstructionRender, CoonsAndRuledMeshesRender) {
+  if (!OnPath("povray")) GTEST_SKIP() << "povray is not installed";
+  const struct {
+    const char* name;
+    const char *n, *m;
+  } resolutions[] = {{"defaults", "", ""}, {"other", "3", "12"}};
+  for (const auto& r : resolutions) {
+    FreeAllLayers();
+    NewLayerAtHead();
+    WorkView = saved;
+    // The Coons boundary: a square from (-3,-1) to (-1,1) with its first edge bowed out of
+    // the plane; the ruled surface between two edges of different lengths.
+    AddPolyline({{-3, -1, 0}, {-2, -1, -0.5}, {-1, -1, 0}});
+    AddPolyline({{-1, -1, 0}, {-1, 1, 0}});
+    AddPolyline({{-3, 1, 0}, {-1, 1, 0}});
+    AddPolyline({{-3, -1, 0}, {-3, 1, 0}});
+    AddPolyline({{1, -1, 0}, {3, -1, 0}});
+    AddPolyline({{1, 1, 0}, {2, 1, 0.25}, {3.5, 1, 0}});
+    const std::string coons =
+        RunCommandScript({"COONS", "-2.5,-1,-0.25", "-1,0,0", "-2,1,0", "-3,0,0", r.n, r.m});
+    const std::string ruled = RunCommandScript({"RULSURF", "2,-1,0", "1.5,1,0.125", r.n, r.m});
+    int meshes = 0;
+    for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next) {
+      PolyObject* p = static_cast<PolyObject*>(n->data);
+      if (n->kind != KIND_POLYLINE || p->kind != POLY_MESH) continue;
+      ++meshes;
+      strcpy(n->texture, "matte");
+    }
+    ASSERT_EQ(meshes, 2) << coons << ruled;
+    CameraView();
+    Image img;
+    std::string log;
+    ASSERT_TRUE(Render(r.name, &img, &log)) << log;
+    struct Probe {
+      Vector3 at;
+      bool object;
+    } probes[] = {{{-2, 0, 0}, true}, {{2, 0, 0}, true}, {{0, 0.5, 0}, false}};
+    for (const Probe& p : probes) {
+      int x = -1, y = -1;
+      ASSERT_TRUE(DrawnPixel(p.at, &x, &y));
+      ASSERT_TRUE(x > 2 && y > 2 && x < kWidth - 3 && y < kHeight - 3);
+      int background = 0;
+      for (int j = y - 2; j <= y + 2; ++j)
+        for (int i = x - 2; i <= x + 2; ++i) background += Background(img, i, j);
+      if (p.object)
+        EXPECT_EQ(background, 0) << r.name << " " << p.at.x << ": background at " << x << "," << y
+                                 << "\n"
+                                 << log;
+      else
+        EXPECT_EQ(background, 25) << r.name << " something at " << x << "," << y;
+    }
+  }
+}
