@@ -60,21 +60,47 @@ PolyObject NewMesh(int n, int m) {
   return p;
 }
 
-// How #2 meets #1 (the first match decides): sets which of the two runs backwards.
-bool MeetFirstTwo(Edge* e1, Edge* e2) {
-  const Vector3 s1 = e1->First(), f1 = e1->Last(), s2 = e2->First(), f2 = e2->Last();
-  if (PointsEqual(f1, s2)) {
-    e1->reversed = false, e2->reversed = false;
-  } else if (PointsEqual(f1, f2)) {
-    e1->reversed = false, e2->reversed = true;
-  } else if (PointsEqual(s1, s2)) {
-    e1->reversed = true, e2->reversed = false;
-  } else if (PointsEqual(s1, f2)) {
-    e1->reversed = true, e2->reversed = true;
-  } else {
-    return false;
+// Sets the direction of pick k (1..3) from how it meets the edges before it: null when it
+// does, else the refusal. #2 meets #1 at either end of each (the first match decides); #3
+// meets the free end of #2, and #4 the free end of #3 and then the free end of #1.
+const char* Connect(Edge* e, int k) {
+  switch (k) {
+    case 1: {
+      const Vector3 s1 = e[0].First(), f1 = e[0].Last(), s2 = e[1].First(), f2 = e[1].Last();
+      if (PointsEqual(f1, s2)) {
+        e[0].reversed = false, e[1].reversed = false;
+      } else if (PointsEqual(f1, f2)) {
+        e[0].reversed = false, e[1].reversed = true;
+      } else if (PointsEqual(s1, s2)) {
+        e[0].reversed = true, e[1].reversed = false;
+      } else if (PointsEqual(s1, f2)) {
+        e[0].reversed = true, e[1].reversed = true;
+      } else {
+        return "\nPLine #1 doesn't connect with PLine #2 ";
+      }
+      return nullptr;
+    }
+    case 2: {
+      const Vector3 free2 = e[1].End();
+      if (PointsEqual(free2, e[2].First()))
+        e[2].reversed = true;
+      else if (!PointsEqual(free2, e[2].Last()))
+        return "\nPLine #2 doesn't connect with PLine #3 ";
+      return nullptr;
+    }
+    default: {
+      const Vector3 free3 = e[2].Start();
+      if (PointsEqual(free3, e[3].Last()))
+        e[3].reversed = false;
+      else if (PointsEqual(free3, e[3].First()))
+        e[3].reversed = true;
+      else
+        return "\nPLine #3 doesn't connect with PLine #4 ";
+      if (!PointsEqual(e[3].Start(), e[0].Start()))
+        return "\nPLine #4 doesn't connect with PLine #1 ";
+      return nullptr;
+    }
   }
-  return true;
 }
 
 }  // namespace
@@ -82,40 +108,18 @@ bool MeetFirstTwo(Edge* e1, Edge* e2) {
 int Com_Coons() {
   // e[0] runs P00 to P10, e[1] P10 to P11, e[2] P01 to P11, e[3] P00 to P01.
   Edge e[4];
-  if (!PickOpenPolyline("COONS> Select polyline #1: ", e, 0, &e[0])) return 0;
-  DrawPicked(e[0].poly);
-  for (;;) {
-    if (!PickOpenPolyline("COONS> Select polyline #2: ", e, 1, &e[1])) return 0;
-    if (MeetFirstTwo(&e[0], &e[1])) break;
-    CmdPrintf("\nPLine #1 doesn't connect with PLine #2 ");
-  }
-  DrawPicked(e[1].poly);
-  for (;;) {
-    if (!PickOpenPolyline("COONS> Select polyline #3: ", e, 2, &e[2])) return 0;
-    const Vector3 free2 = e[1].End();
-    if (PointsEqual(free2, e[2].First())) {
-      e[2].reversed = true;
-      break;
+  static const char* const prompts[4] = {
+      "COONS> Select polyline #1: ", "COONS> Select polyline #2: ", "COONS> Select polyline #3: ",
+      "COONS> Select polyline #4: "};
+  for (int k = 0; k < 4; ++k) {
+    for (;;) {
+      if (!PickOpenPolyline(prompts[k], e, k, &e[k])) return 0;
+      const char* refusal = k ? Connect(e, k) : nullptr;
+      if (!refusal) break;
+      CmdPrintf("%s", refusal);
     }
-    if (PointsEqual(free2, e[2].Last())) break;
-    CmdPrintf("\nPLine #2 doesn't connect with PLine #3 ");
+    DrawPicked(e[k].poly);
   }
-  DrawPicked(e[2].poly);
-  for (;;) {
-    if (!PickOpenPolyline("COONS> Select polyline #4: ", e, 3, &e[3])) return 0;
-    const Vector3 free3 = e[2].Start();
-    if (PointsEqual(free3, e[3].Last())) {
-      e[3].reversed = false;
-    } else if (PointsEqual(free3, e[3].First())) {
-      e[3].reversed = true;
-    } else {
-      CmdPrintf("\nPLine #3 doesn't connect with PLine #4 ");
-      continue;
-    }
-    if (PointsEqual(e[3].Start(), e[0].Start())) break;
-    CmdPrintf("\nPLine #4 doesn't connect with PLine #1 ");
-  }
-  DrawPicked(e[3].poly);
   const Vector3 p00 = e[3].Start(), p01 = e[3].End();
   const Vector3 p10 = e[1].Start(), p11 = e[1].End();
   int n = 0, m = 0;
