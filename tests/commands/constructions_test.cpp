@@ -5,37 +5,19 @@
 #include "commands/constructions.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "command_script.h"
 #include "commands/face_commands.h"
-#include "files/work_file.h"
 #include "model/layer.h"
 #include "model/polyline.h"
 #include "model/records.h"
 
 namespace {
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-void ExpectPrompts(const std::string& t, const std::vector<const char*>& prompts) {
-  size_t at = 0;
-  for (const char* p : prompts) {
-    at = t.find(p, at);
-    ASSERT_NE(at, std::string::npos) << "missing " << p << " in\n" << t;
-  }
-}
 
 class Constructions : public CommandScript {
  protected:
@@ -171,7 +153,7 @@ TEST_F(Constructions, ConversionsWriteTheirFieldsAndKeepTheRest) {
     p->pointB = Vector3(7, 8, 9);
     p->angle = 5;
     const std::string t = Run(c.lines);
-    ExpectPrompts(t, c.prompts);
+    ExpectInOrder(t, c.prompts);
     EXPECT_EQ(t.find("*cancel*"), std::string::npos) << t;
     ASSERT_EQ(Polys().size(), 1u);
     EXPECT_EQ(p->kind, c.kind) << c.lines[0];
@@ -220,8 +202,8 @@ TEST_F(Constructions, CancelAndRefusedPicks) {
   const Vector3 face[4] = {{0, 4, 0}, {2, 4, 0}, {2, 6, 0}, {0, 6, 0}};
   ASSERT_NE(NewFaceObject(face), nullptr);
   std::string t = Run({"THICKEN", "1,4,0", "1,0,0", "", "", "0", "-1", "201", "6"});
-  EXPECT_EQ(Count(t, "THICKEN> Select a polyline: "), 2) << t;
-  ExpectPrompts(t, {"Object NOT a polyline ", "\nMust be greater than ZERO.",
+  EXPECT_EQ(CountText(t, "THICKEN> Select a polyline: "), 2) << t;
+  ExpectInOrder(t, {"Object NOT a polyline ", "\nMust be greater than ZERO.",
                     "\nMust be greater than ZERO.", "\nMust not be greater than 200."});
   EXPECT_EQ(p->kind, POLY_PIPE);
   EXPECT_EQ(p->segsM, 6);
@@ -229,7 +211,7 @@ TEST_F(Constructions, CancelAndRefusedPicks) {
   Fresh();
   p = Add({{0, 0, 0}, {2, 0, 0}});
   t = Run({"THICKEN", "1,0,0", "1e999", "\b\b\b\b\b2", "-1e999", "\b\b\b\b\b\b3", ""});
-  EXPECT_EQ(Count(t, "\nInvalid number"), 2) << t;
+  EXPECT_EQ(CountText(t, "\nInvalid number"), 2) << t;
   EXPECT_TRUE(Same(p->pointA, Vector3(2, 3, 0))) << t;
 }
 
@@ -255,7 +237,7 @@ TEST_F(Constructions, JoinOrdersThePointsFromTheSharedEnd) {
     snprintf(l1, sizeof l1, "%g,%g,%g", pickOne.x, pickOne.y, pickOne.z);
     snprintf(l2, sizeof l2, "%g,%g,%g", pickTwo.x, pickTwo.y, pickTwo.z);
     const std::string t = Run({"JOIN", l1, l1, l2});
-    ExpectPrompts(t, {"JOIN> Select polyline #1: ", "JOIN> Select polyline #2: ",
+    ExpectInOrder(t, {"JOIN> Select polyline #1: ", "JOIN> Select polyline #2: ",
                       "\nMust select a different polyline ", "JOIN> Select polyline #2: "});
     const std::vector<PolyObject*> all = Polys();
     ASSERT_EQ(all.size(), 3u) << t;
@@ -305,7 +287,7 @@ TEST_F(Constructions, CoonsMeshOfFourEdges) {
     Add(edge(P01, P11, c.rev3));
     Add(edge(P00, P01, c.rev4));
     const std::string t = Run({"COONS", "1,0,0", "4,1,0", "1,4,0", "0,1,0", "2", "4"});
-    ExpectPrompts(t, {"COONS> Select polyline #1: ", "COONS> Select polyline #2: ",
+    ExpectInOrder(t, {"COONS> Select polyline #1: ", "COONS> Select polyline #2: ",
                       "COONS> Select polyline #3: ", "COONS> Select polyline #4: ",
                       "\nSet N Number <7>: ", "\nSet M Number <7>: ", "\n*Please Wait*"});
     ASSERT_EQ(Polys().size(), 5u) << t;
@@ -383,7 +365,7 @@ TEST_F(Constructions, CoonsRefusals) {
     Add({P00, P01});
     Add(c.stray, c.strayFlags);
     const std::string t = Run(c.lines);
-    EXPECT_EQ(Count(t, c.message), 1) << c.message << "\n" << t;
+    EXPECT_EQ(CountText(t, c.message), 1) << c.message << "\n" << t;
     ASSERT_EQ(Polys().size(), 6u) << c.message << "\n" << t;
     ExpectPoints(Polys()[5], {P00, P10, P01, P11}, c.message);
   }
@@ -406,7 +388,7 @@ TEST_F(Constructions, RuledSurfaceByArcLength) {
     Add({{0, 0, 0}, {4, 0, 0}});
     Add(c.two);
     const std::string t = Run({"RULSURF", "1,0,0", "1,0,0", "0,4,0", "1", "2"});
-    ExpectPrompts(t, {"RULSURF> Select polyline #1: ", "RULSURF> Select polyline #2: ",
+    ExpectInOrder(t, {"RULSURF> Select polyline #1: ", "RULSURF> Select polyline #2: ",
                       "\nPolylines can't be the same ",
                       "RULSURF> Select polyline #2: ", "\nSet N Number <7>: ", "\n*Please Wait*"});
     ASSERT_EQ(Polys().size(), 3u) << t;
@@ -425,7 +407,7 @@ TEST_F(Constructions, PathArrayCopiesAlongThePath) {
   Add({{0, -5, 0}, {10, -5, 0}});
   Add({{0, 5, 0}, {1, 5, 0}});
   const std::string t = Run({"PARRAY", "5,-5,0", "0.5,5,0", "", "4"});
-  ExpectPrompts(t, {"PARRAY> Select polyline: ", "\nPARRAY> Select Objects",
+  ExpectInOrder(t, {"PARRAY> Select polyline: ", "\nPARRAY> Select Objects",
                     "\nPARRAY> Set Number of Copies: "});
   EXPECT_EQ(t.find("*cancel*"), std::string::npos) << t;
   const std::vector<PolyObject*> all = Polys();
@@ -465,23 +447,10 @@ TEST_F(Constructions, SavedResultsLoadAndSaveBackToTheSameBytes) {
   Add({{2, -4, 0}, {2, -6, 0}});
   Run({"JOIN", "1,-4,0", "2,-5,0"});
   ASSERT_EQ(Polys().size(), 11u);
-  char dir[] = "/tmp/constructions_roundtripXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/made.qvb";
-  auto bytes = [&] {
-    EXPECT_EQ(SaveWorkFile(path.c_str()), 1);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  const std::string first = bytes();
-  Fresh();
-  ASSERT_EQ(LoadWorkFile(path.c_str()), 1);
+  std::string first, second;
+  SaveLoadSave(&first, &second);
   ASSERT_EQ(Polys().size(), 11u);
   EXPECT_EQ(Polys()[2]->segsN, 150);
   EXPECT_EQ(Polys()[2]->nPoints, 151 * 4);
-  EXPECT_EQ(bytes(), first);
-  unlink(path.c_str());
-  rmdir(dir);
+  EXPECT_EQ(second, first);
 }

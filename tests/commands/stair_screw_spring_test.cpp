@@ -4,36 +4,18 @@
 #include "commands/stair_screw_spring.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "command_script.h"
-#include "files/work_file.h"
 #include "model/layer.h"
 #include "model/records.h"
 #include "ui/prompt.h"
 #include "ui/viewport.h"
 
 namespace {
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-void ExpectPrompts(const std::string& t, const std::vector<const char*>& prompts) {
-  size_t at = 0;
-  for (const char* p : prompts) {
-    at = t.find(p, at);
-    ASSERT_NE(at, std::string::npos) << "missing " << p << " in\n" << t;
-  }
-}
 
 // A point given in the working view's axes, in world space about origin.
 Vector3 InView(const Vector3& origin, double x, double y, double z) {
@@ -82,7 +64,7 @@ class Helices : public CommandScript {
 TEST_F(Helices, StaircaseColumnAndStairs) {
   const Vector3 c(1, 2, 3);
   const std::string t = Run({"STAIRCASE", "1,2,3", "1", "0.5", "3", "12"});
-  ExpectPrompts(t, {"\nSTAIRCASE> Center point: ", "\nSTAIRCASE> Height of a single stair step: ",
+  ExpectInOrder(t, {"\nSTAIRCASE> Center point: ", "\nSTAIRCASE> Height of a single stair step: ",
                     "\nSTAIRCASE> Inner Radius: ", "\nSTAIRCASE> Outter Radius: ",
                     "\nSTAIRCASE> Enter n (to draw n stairs): "});
   EXPECT_EQ(t.find("*cancel*"), std::string::npos);
@@ -122,22 +104,22 @@ TEST_F(Helices, StaircaseCountsAndZeroSizes) {
   EXPECT_EQ(Made(KIND_FACE).size(), 18u);
   Fresh();
   t = Run({"STAIRCASE", "0,0,0", "0", "1", "0", "1", "2", "201", "-5"});
-  EXPECT_EQ(Count(t, "\nHeight must not be zero."), 1) << t;
-  EXPECT_EQ(Count(t, "\nRadius must not be zero."), 1) << t;
-  EXPECT_EQ(Count(t, "\nMust not be greater than 200."), 1) << t;
+  EXPECT_EQ(CountText(t, "\nHeight must not be zero."), 1) << t;
+  EXPECT_EQ(CountText(t, "\nRadius must not be zero."), 1) << t;
+  EXPECT_EQ(CountText(t, "\nMust not be greater than 200."), 1) << t;
   ASSERT_EQ(Made(KIND_POLYLINE).size(), 1u);
   EXPECT_EQ(Poly(0)->segsN, 3);
   // Counts are typed numbers only; an empty answer leaves the command with nothing built.
   Fresh();
   t = Run({"STAIRCASE", "0,0,0", "1", "1", "2", "4,4,0", ""});
-  EXPECT_EQ(Count(t, "\nSTAIRCASE> Enter n (to draw n stairs): "), 2) << t;
+  EXPECT_EQ(CountText(t, "\nSTAIRCASE> Enter n (to draw n stairs): "), 2) << t;
   EXPECT_TRUE(Made(KIND_POLYLINE).empty());
   EXPECT_TRUE(Made(KIND_FACE).empty());
 }
 
 TEST_F(Helices, ScrewThreadCoreAndThread) {
   const std::string t = Run({"SCREWTHREAD", "0,0,0", "10", "1", "0.5", "2", "5", ""});
-  ExpectPrompts(t, {"\nSCREWTHREAD> Center point: ", "\nSCREWTHREAD> Height: ",
+  ExpectInOrder(t, {"\nSCREWTHREAD> Center point: ", "\nSCREWTHREAD> Height: ",
                     "\nSCREWTHREAD> Inner Radius of screw: ", "\nSCREWTHREAD> Threads width: ",
                     "\nSCREWTHREAD> Threads height: ", "\nSCREWTHREAD> Number of Revolutions: ",
                     "\nSCREWTHREAD> Finally, Number of Segments <16>: "});
@@ -206,7 +188,7 @@ TEST_F(Helices, ScrewThreadRefusals) {
   for (const Case& c : cases) {
     Fresh();
     const std::string t = Run(c.lines);
-    EXPECT_EQ(Count(t, c.message), 1) << c.message << "\n" << t;
+    EXPECT_EQ(CountText(t, c.message), 1) << c.message << "\n" << t;
     EXPECT_EQ(Made(KIND_POLYLINE).size(), c.meshes) << c.message << "\n" << t;
     if (c.meshes == 0 && c.lines.back() != "999")
       EXPECT_EQ(t.find("*cancel*"), std::string::npos) << t;
@@ -220,7 +202,7 @@ TEST_F(Helices, ScrewThreadRefusals) {
 TEST_F(Helices, SpringHelix) {
   const Vector3 s(1, 1, 0);
   std::string t = Run({"SPRING", "1,1,0", "2", "0.1", "1", "0", "1", "90"});
-  ExpectPrompts(t, {"\nStart point for spring: ", "\nSPRING> Spring Diameter: ",
+  ExpectInOrder(t, {"\nStart point for spring: ", "\nSPRING> Spring Diameter: ",
                     "\nSPRING> Wire Diameter: ", "\nSPRING> Vertical Dist between windings: ",
                     "\nSPRING> Horizontal Dist between windings: ", "\nSPRING> Revolutions: ",
                     "\nSPRING> Degree resolution: "});
@@ -288,7 +270,7 @@ TEST_F(Helices, SpringRefusals) {
   for (const Case& c : cases) {
     Fresh();
     const std::string t = Run(c.lines);
-    EXPECT_EQ(Count(t, c.message), 1) << c.message << "\n" << t;
+    EXPECT_EQ(CountText(t, c.message), 1) << c.message << "\n" << t;
     ASSERT_EQ(Made(KIND_POLYLINE).size(), 1u) << t;
     const PolyObject* p = Poly(0);
     EXPECT_GE(p->nPoints, 2);
@@ -298,7 +280,7 @@ TEST_F(Helices, SpringRefusals) {
   // Huge revolutions leave no resolution that fits: every one is refused until cancelled.
   Fresh();
   const std::string t = Run({"SPRING", "0,0,0", "1", "0.1", "1", "0", "1e300", "360", "^C"});
-  EXPECT_EQ(Count(t, "\nRevolutions x 360 / resolution must be from 1 to 10000."), 1) << t;
+  EXPECT_EQ(CountText(t, "\nRevolutions x 360 / resolution must be from 1 to 10000."), 1) << t;
   EXPECT_EQ(FirstLayer->firstObject, nullptr);
 }
 
@@ -326,24 +308,11 @@ TEST_F(Helices, SavedShapesLoadAndSaveBackToTheSameBytes) {
   ASSERT_EQ(Made(KIND_POLYLINE).size(), 4u);
   ASSERT_EQ(Made(KIND_FACE).size(), 900u);
   EXPECT_EQ(Poly(2)->segsN, 200);
-  char dir[] = "/tmp/helix_roundtripXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/helices.qvb";
-  auto bytes = [&] {
-    EXPECT_EQ(SaveWorkFile(path.c_str()), 1);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  const std::string first = bytes();
-  Fresh();
-  ASSERT_EQ(LoadWorkFile(path.c_str()), 1);
+  std::string first, second;
+  SaveLoadSave(&first, &second);
   ASSERT_EQ(Made(KIND_POLYLINE).size(), 4u);
   EXPECT_EQ(Poly(0)->segsN, 150);
   EXPECT_EQ(Poly(2)->segsN, 200);
   EXPECT_EQ(Poly(2)->nPoints, 201 * 4);
-  EXPECT_EQ(bytes(), first);
-  unlink(path.c_str());
-  rmdir(dir);
+  EXPECT_EQ(second, first);
 }

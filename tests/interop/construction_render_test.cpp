@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "camera_render.h"
 #include "files/pov_export.h"
 #include "files/render_settings.h"
 #include "files/texture.h"
@@ -49,33 +50,13 @@ class ConstructionRender : public FilesTest {
     free(p.points);
   }
   // The default camera seen in a 160 x 120 camera view, as the render sees it.
-  void CameraView() {
-    WorkView = saved;
-    SetViewportRect(&WorkView, 0, 0, kWidth, kHeight);
-    const Vector3 camera = WorkView.camera, target = WorkView.target;
-    SetCamera(&WorkView, &camera, &target);
-    SetCameraAngle(&WorkView, WorkView.fov);
-    SetViewType(&WorkView, kViewCamera);
-  }
+  void CameraView() { UseCameraView(saved, kWidth, kHeight); }
   bool Render(const std::string& name, Image* img, std::string* log) {
-    const std::string path = scenes + "/" + name + ".pov";
-    if (WritePovScene(path.c_str()) != 1) return false;
-    const int rc = RunIn(
-        scenes,
-        {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(kWidth),
-         "+H" + std::to_string(kHeight), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
-        name + ".log");
-    *log = ReadFile(scenes + "/" + name + ".log") + "\n" + ReadFile(path);
-    return rc == 0 && log->find("Parse Error") == std::string::npos &&
-           ReadPpm(scenes + "/" + name + ".ppm", img);
+    return ExportAndRender(scenes, name, kWidth, kHeight, img, log);
   }
+
   Viewport saved;
 };
-
-bool Background(const Image& img, int x, int y) {
-  const unsigned char* p = img.At(x, y);
-  return p[0] < 8 && p[1] < 8 && p[2] > 247;
-}
 
 }  // namespace
 
@@ -112,23 +93,7 @@ TEST_F(ConstructionRender, CoonsAndRuledMeshesRender) {
     Image img;
     std::string log;
     ASSERT_TRUE(Render(r.name, &img, &log)) << log;
-    struct Probe {
-      Vector3 at;
-      bool object;
-    } probes[] = {{{-2, 0, 0}, true}, {{2, 0, 0}, true}, {{0, 0.5, 0}, false}};
-    for (const Probe& p : probes) {
-      int x = -1, y = -1;
-      ASSERT_TRUE(DrawnPixel(p.at, &x, &y));
-      ASSERT_TRUE(x > 2 && y > 2 && x < kWidth - 3 && y < kHeight - 3);
-      int background = 0;
-      for (int j = y - 2; j <= y + 2; ++j)
-        for (int i = x - 2; i <= x + 2; ++i) background += Background(img, i, j);
-      if (p.object)
-        EXPECT_EQ(background, 0) << r.name << " " << p.at.x << ": background at " << x << "," << y
-                                 << "\n"
-                                 << log;
-      else
-        EXPECT_EQ(background, 25) << r.name << " something at " << x << "," << y;
-    }
+    ExpectProbes(img, {{{-2, 0, 0}, true}, {{2, 0, 0}, true}, {{0, 0.5, 0}, false}},
+                 std::string(r.name) + "\n" + log);
   }
 }
