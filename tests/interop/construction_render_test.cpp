@@ -97,3 +97,43 @@ TEST_F(ConstructionRender, CoonsAndRuledMeshesRender) {
                  std::string(r.name) + "\n" + log);
   }
 }
+
+// A staircase, a screw and a spring typed with their defaults and with other answers, and the
+// in-place conversions of four polylines, export to a scene that parses; the staircase's and
+// the screw's meshes and faces show where the camera view draws them.
+TEST_F(ConstructionRender, HelicesAndConversionsParse) {
+  if (!OnPath("povray")) GTEST_SKIP() << "povray is not installed";
+  const std::vector<std::vector<std::string>> scripts[] = {
+      {{"STAIRCASE", "-2,0,0", "0.1", "0.5", "0.9", "3"},
+       {"SCREWTHREAD", "2,0,0", "1", "0.4", "0.2", "0.1", "3", ""},
+       {"SPRING", "0,2,0", "0.5", "0.05", "0.2", "0", "2", "20"}},
+      {{"STAIRCASE", "-2,0,0", "0.05", "0.45", "1", "24"},
+       {"SCREWTHREAD", "2,0,0", "2", "0.5", "0.1", "0.2", "4", "40"},
+       {"SPRING", "0,2,0", "0.25,2,0", "0.25,2.1,0", "0.1", "0.05", "3", "10"}},
+  };
+  int round = 0;
+  for (const auto& lines : scripts) {
+    FreeAllLayers();
+    NewLayerAtHead();
+    WorkView = saved;
+    AddPolyline({{-3, -3, 0}, {-2.5, -2.5, 0}});
+    AddPolyline({{-1.5, -3, 0}, {-1, -2.5, 0}});
+    AddPolyline({{0, -3, 0}, {0.5, -2.5, 0}});
+    AddPolyline({{1.5, -3, 0}, {2, -2.5, 0}});
+    AddPolyline({{3, -3, 0}, {3.5, -2.5, 0}});
+    std::string t;
+    for (const auto& script : lines) t += RunCommandScript(script);
+    t += RunCommandScript({"EXTRUDE", "-2.75,-2.75,0", "0,0,0", "0,0,0.5"});
+    t += RunCommandScript({"REVOLUTION", "-1.25,-2.75,0", "-1.5,-3,0", "-1.5,-2,0"});
+    t += RunCommandScript({"CONE-SWEEP", "0.25,-2.75,0", "0.25,-2,0"});
+    t += RunCommandScript({"THICKEN", "1.75,-2.75,0", "0.1", "", ""});
+    t += RunCommandScript({"WALL", "3.25,-2.75,0", "0.5", ""});
+    ASSERT_EQ(t.find("*cancel*"), std::string::npos) << t;
+    for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next) strcpy(n->texture, "matte");
+    CameraView();
+    Image img;
+    std::string log;
+    ASSERT_TRUE(Render("helices" + std::to_string(round++), &img, &log)) << log;
+    ExpectProbes(img, {{{-2, 0, 0}, true}, {{2, 0, 0}, true}, {{0, 0.7, 0}, false}}, log);
+  }
+}
