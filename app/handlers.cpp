@@ -3,6 +3,8 @@
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
 #include "commands/polyline_creators.h"
+#include "commands/constructions.h"
+#include "commands/stair_screw_spring.h"
 #include "commands/edit_commands.h"
 #include "commands/face_commands.h"
 #include "commands/light_commands.h"
@@ -53,6 +55,11 @@ void RegisterCommandHandlers() {
   SetCommandHandler(207, Com_Mesh);
   SetCommandHandler(212, Com_Arc);
   SetCommandHandler(213, Com_Circle);
+
+  // Constructions from picked polylines (EXTRUDE, REVOLUTION, CONE-SWEEP, THICKEN, WALL,
+  // COONS, RULSURF, JOIN, PARRAY) and the helical creators STAIRCASE, SCREWTHREAD, SPRING.
+  RegisterConstructionCommands();
+  RegisterHelixCommands();
 
   // Creation: the COMPLEX chooser and the solid primitives.
   SetCommandHandler(219, Com_Complex);

@@ -82,3 +82,73 @@ int TypedInt(const char* text) {
   if (v < INT_MIN) v = INT_MIN;
   return static_cast<int>(v);
 }
+
+int AskNonZeroLength(const char* prompt, const char* band, const Vector3& base,
+                     const char* zeroMessage, double* out, Vector3* picked) {
+  // Mode 22: an empty answer repeats the last command (0x02 and 0x04 change nothing).
+  constexpr int kModeLength = 22;
+  for (;;) {
+    bool given = false;
+    if (!AskLength(prompt, band, base, kModeLength, out, &given, picked)) return 0;
+    if (given && *out != 0) return 1;
+    if (given) CmdPrintf("%s", zeroMessage);
+  }
+}
+
+int AskRadius(const char* prompt, const Vector3& centre, double* r) {
+  return AskNonZeroLength(prompt, "CIRCLE", centre, "\nRadius must not be zero.", r);
+}
+
+int AskCount(const char* prompt, int def, int lo, int hi, const char* tooSmall, int* out,
+             bool emptyOnly) {
+  constexpr int kModeCount = 7;
+  for (;;) {
+    SetInputMode(kModeCount);
+    SetKeywords(nullptr, 1, 0);
+    Vector3 ignored;
+    if (!GetPoint(prompt, &ignored)) return 0;
+    if (InputResult != kAnswerNumber) {
+      if (emptyOnly && InputResult != kAnswerEmpty) continue;
+      *out = def;
+      return 1;
+    }
+    const int v = TypedInt(InputText);
+    if (v >= lo && v <= hi) {
+      *out = v;
+      return 1;
+    }
+    if (v < lo)
+      CmdPrintf("%s", tooSmall);
+    else
+      CmdPrintf("\nMust not be greater than %d.", hi);
+  }
+}
+
+int AskNumber(const char* prompt, int mode, double def, double* out) {
+  SetInputMode(mode);
+  SetKeywords(nullptr, 1, 0);
+  Vector3 ignored;
+  if (!GetPoint(prompt, &ignored)) return 0;
+  *out = def;
+  if (InputResult == kAnswerNumber) {
+    const double v = atof(InputText);
+    if (std::isfinite(v)) *out = v;
+  }
+  return 1;
+}
+
+int AskTypedNumber(const char* prompt, int mode, double* out) {
+  for (;;) {
+    SetInputMode(mode);
+    SetKeywords(nullptr, 1, 0);
+    Vector3 ignored;
+    if (!GetPoint(prompt, &ignored)) return 0;
+    if (InputResult != kAnswerNumber) continue;
+    const double v = atof(InputText);
+    if (std::isfinite(v)) {
+      *out = v;
+      return 1;
+    }
+    CmdPrintf("\nInvalid number");
+  }
+}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "commands/creator_prompts.h"
+#include "commands/creator_store.h"
 #include "model/layer.h"
 #include "model/polyline.h"
 #include "model/records.h"
@@ -23,17 +24,9 @@ namespace {
 // refuses points; 0x02 and 0x04 change nothing).
 constexpr int kModeNumberOrPoint = 4;
 constexpr int kModeEndAngle = 6;
-constexpr int kModeCount = 7;
-constexpr int kModeRadius = 22;
 
 constexpr int kDefaultSegments = 16;
 constexpr int kDefaultMeshCount = 7;
-
-void FreePoints(PolyObject* p) {
-  free(p->points);
-  p->points = nullptr;
-  p->nPoints = 0;
-}
 
 // The record a curve creator starts from.
 PolyObject NewCurve() {
@@ -45,88 +38,10 @@ PolyObject NewCurve() {
   return p;
 }
 
-// Appends v; on failure prints message, frees the points and returns false.
-bool Append(PolyObject* p, const Vector3& v, const char* message) {
-  if (PolyInsertPoint(p, &v, p->nPoints)) return true;
-  CmdPrintf("%s", message);
-  FreePoints(p);
-  return false;
-}
-
-// A point given in the working view's axes, turned into world space and moved to origin.
-Vector3 FromView(const Vector3& origin, double x, double y, double z) {
-  Vector3 v(x, y, z);
-  ViewToWorld(&WorkView, &v);
-  return v + origin;
-}
-
-void SetLayerColour() {
-  if (CurrentLayer) X11_SetColor(MapColor(CurrentLayer->colour));
-}
-
 // Stores a copy of the finished record and draws it (or redraws everything), then frees the
 // handler's points. 1, also when the copy could not be made.
 int Store(PolyObject* p) {
-  ObjectNode* n = PolyCloneToLayer(p);
-  if (!n)
-    CmdPrintf("\nOut of Memory");
-  else if (RedrawAllOnAdd)
-    RedrawAll();
-  else
-    OutputPolyObject(static_cast<PolyObject*>(n->data));
-  FreePoints(p);
-  return 1;
-}
-
-// A radius: a typed number or the distance of a picked point from the centre; zero is
-// refused, since it would give an object of coincident points.
-int AskRadius(const char* prompt, const Vector3& centre, double* r) {
-  for (;;) {
-    bool given = false;
-    if (!AskLength(prompt, "CIRCLE", centre, kModeRadius, r, &given)) return 0;
-    if (*r != 0) return 1;
-    CmdPrintf("\nRadius must not be zero.");
-  }
-}
-
-// A count question: anything but a typed number gives def (only an empty answer when
-// emptyOnly; anything else then asks again); a number in lo..hi is taken; a smaller one prints
-// tooSmall and asks again, a larger one the limit.
-int AskCount(const char* prompt, int def, int lo, int hi, const char* tooSmall, int* out,
-             bool emptyOnly = false) {
-  for (;;) {
-    SetInputMode(kModeCount);
-    SetKeywords(nullptr, 1, 0);
-    Vector3 ignored;
-    if (!GetPoint(prompt, &ignored)) return 0;
-    if (InputResult != kAnswerNumber) {
-      if (emptyOnly && InputResult != kAnswerEmpty) continue;
-      *out = def;
-      return 1;
-    }
-    const int v = TypedInt(InputText);
-    if (v >= lo && v <= hi) {
-      *out = v;
-      return 1;
-    }
-    if (v < lo)
-      CmdPrintf("%s", tooSmall);
-    else
-      CmdPrintf("\nMust not be greater than %d.", hi);
-  }
-}
-
-// An angle with a default: a typed number (finite) is taken, any other answer gives def.
-int AskAngle(const char* prompt, int mode, double def, double* out) {
-  SetInputMode(mode);
-  SetKeywords(nullptr, 1, 0);
-  Vector3 ignored;
-  if (!GetPoint(prompt, &ignored)) return 0;
-  *out = def;
-  if (InputResult == kAnswerNumber) {
-    const double v = atof(InputText);
-    if (std::isfinite(v)) *out = v;
-  }
+  StorePolyObject(p);
   return 1;
 }
 
@@ -136,7 +51,8 @@ bool AppendRing(PolyObject* p, const Vector3& centre, double r, double start, do
                 int count) {
   for (int k = 0; k < count; ++k) {
     const double a = start + k * step;
-    if (!Append(p, FromView(centre, r * std::cos(a), r * std::sin(a), 0), "\nOut Of Memory"))
+    if (!AppendPolyPoint(p, ViewPointAt(centre, r * std::cos(a), r * std::sin(a), 0),
+                         "\nOut Of Memory"))
       return false;
   }
   return true;
@@ -147,7 +63,7 @@ int StoreShape(int kind, const Vector3* corners, int count, const char* message)
   PolyObject p;
   p.kind = kind;
   for (int i = 0; i < count; ++i)
-    if (!Append(&p, corners[i], message)) return 0;
+    if (!AppendPolyPoint(&p, corners[i], message)) return 0;
   return Store(&p);
 }
 
@@ -172,7 +88,7 @@ int ContinuePolyline(PolyObject* p) {
       if (p->nPoints >= 2)
         Store(p);
       else
-        FreePoints(p);
+        FreePolyPoints(p);
       return 0;
     }
     if (InputResult == 1) {  // Undo
@@ -180,28 +96,28 @@ int ContinuePolyline(PolyObject* p) {
       X11_SetColor(ColourScheme.view_bkcolor);
       OutputPolyObject(p);
       PolyDeletePoint(p, p->nPoints - 1);
-      SetLayerColour();
+      SetLayerDrawColour();
       OutputPolyObject(p);
       continue;
     }
     if (InputResult == 2) {  // Close
       p->flags |= POLY_CLOSED;
-      SetLayerColour();
+      SetLayerDrawColour();
       ObjectNode* n = PolyCloneToLayer(p);
       if (n)
         OutputPolyObject(static_cast<PolyObject*>(n->data));
       else
         CmdPrintf("\nOut of Memory");
-      FreePoints(p);
+      FreePolyPoints(p);
       CmdPrintf("\nPolyline Closed ");
       return 1;
     }
     if (InputResult != kAnswerPoint) continue;
-    if (!Append(p, v, "\nOut Of Memory")) return 0;
-    SetLayerColour();
+    if (!AppendPolyPoint(p, v, "\nOut Of Memory")) return 0;
+    SetLayerDrawColour();
     OutputPolyObject(p);
   }
-  FreePoints(p);
+  FreePolyPoints(p);
   return 1;
 }
 
@@ -220,7 +136,7 @@ int Com_Polyline() {
     PolyObject p = NewCurve();
     Vector3 from;
     if (!AskPoint("\nPOLYLINE> From: ", &from)) return 0;
-    if (!Append(&p, from, "\nOut Of Memory")) return 0;
+    if (!AppendPolyPoint(&p, from, "\nOut Of Memory")) return 0;
     if (!ContinuePolyline(&p)) return 0;
   }
 }
@@ -248,10 +164,10 @@ int Com_Arc() {
   double r = 0;
   if (!AskRadius("\nARC> Set Radius: ", centre, &r)) return 0;
   double start = 0, end = 360;
-  if (!AskAngle("\nARC> Set Start Angle <0>: ", kModeNumberOrPoint, 0, &start)) return 0;
+  if (!AskNumber("\nARC> Set Start Angle <0>: ", kModeNumberOrPoint, 0, &start)) return 0;
   if (start >= 360) start = 0;
   for (;;) {
-    if (!AskAngle("\nARC> Set End Angle <360>: ", kModeEndAngle, 360, &end)) return 0;
+    if (!AskNumber("\nARC> Set End Angle <360>: ", kModeEndAngle, 360, &end)) return 0;
     if (end > 360) end = 360;
     if (end != start) break;
     CmdPrintf("\nEnd angle must differ from start angle.");  // an arc of no length
@@ -294,8 +210,8 @@ int Com_Pyramid() {
                   "\nPYRAMID> Height of tip point: ", &h))
     return 0;
   const Vector3 corners[kPyramidPoints] = {
-      FromView(c, -w / 2, -l / 2, 0), FromView(c, -w / 2, l / 2, 0), FromView(c, w / 2, l / 2, 0),
-      FromView(c, w / 2, -l / 2, 0), FromView(c, 0, 0, h)};
+      ViewPointAt(c, -w / 2, -l / 2, 0), ViewPointAt(c, -w / 2, l / 2, 0),
+      ViewPointAt(c, w / 2, l / 2, 0), ViewPointAt(c, w / 2, -l / 2, 0), ViewPointAt(c, 0, 0, h)};
   return StoreShape(POLY_PYRAMID, corners, kPyramidPoints,
                     "\nCan't create Pyramid...Out Of Memory");
 }
@@ -309,8 +225,9 @@ int Com_Wedge() {
                   "\nWEDGE> Extrusion Length of Wedge: ", &e))
     return 0;
   const Vector3 corners[kWedgePoints] = {
-      FromView(c, -w / 2, -h / 2, 0), FromView(c, 0, h / 2, 0), FromView(c, w / 2, -h / 2, 0),
-      FromView(c, -w / 2, -h / 2, e), FromView(c, 0, h / 2, e), FromView(c, w / 2, -h / 2, e)};
+      ViewPointAt(c, -w / 2, -h / 2, 0), ViewPointAt(c, 0, h / 2, 0),
+      ViewPointAt(c, w / 2, -h / 2, 0),  ViewPointAt(c, -w / 2, -h / 2, e),
+      ViewPointAt(c, 0, h / 2, e),       ViewPointAt(c, w / 2, -h / 2, e)};
   return StoreShape(POLY_WEDGE, corners, kWedgePoints, "\nCan't create Wedge...Out Of Memory");
 }
 
@@ -333,8 +250,8 @@ int Com_Mesh() {
     const Vector3 a = c[0] + (c[1] - c[0]) * (static_cast<double>(i) / n);
     const Vector3 b = c[3] + (c[2] - c[3]) * (static_cast<double>(i) / n);
     for (int j = 0; j <= m; ++j)
-      if (!Append(&p, a + (b - a) * (static_cast<double>(j) / m),
-                  "\nCan't create Mesh...Out Of Memory"))
+      if (!AppendPolyPoint(&p, a + (b - a) * (static_cast<double>(j) / m),
+                           "\nCan't create Mesh...Out Of Memory"))
         return 0;
   }
   p.kind = POLY_MESH;

@@ -1,10 +1,15 @@
 #include "command_script.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "base/text.h"
+#include "files/work_file.h"
 #include "model/hooks.h"
 #include "model/layer.h"
 #include "model/selection.h"
@@ -136,4 +141,38 @@ LineRecorder::LineRecorder() {
 LineRecorder::~LineRecorder() {
   Hooks = savedHooks;
   recorder = nullptr;
+}
+
+int CountText(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+void ExpectInOrder(const std::string& text, const std::vector<const char*>& parts) {
+  size_t at = 0;
+  for (const char* p : parts) {
+    at = text.find(p, at);
+    ASSERT_NE(at, std::string::npos) << "missing " << p << " in\n" << text;
+  }
+}
+
+void SaveLoadSave(std::string* first, std::string* second) {
+  char dir[] = "/tmp/roundtripXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/drawing.qvb";
+  auto bytes = [&](std::string* out) {
+    EXPECT_EQ(SaveWorkFile(path.c_str()), 1);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    *out = s.str();
+  };
+  bytes(first);
+  FreeAllLayers();
+  NewLayerAtHead();
+  EXPECT_EQ(LoadWorkFile(path.c_str()), 1);
+  bytes(second);
+  unlink(path.c_str());
+  rmdir(dir);
 }

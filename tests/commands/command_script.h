@@ -31,6 +31,14 @@ struct LineRecorder {
   int hitAfter = -1;  // LineTo3D reports a hit on this line (0-based); -1 never
 };
 
+// How often part occurs in text.
+int CountText(const std::string& text, const std::string& part);
+// Each of parts appears in text, in this order.
+void ExpectInOrder(const std::string& text, const std::vector<const char*>& parts);
+// Saves the drawing to a temporary work file, loads it into a fresh drawing (which stays) and
+// saves again: the bytes of the two saves in *first and *second.
+void SaveLoadSave(std::string* first, std::string* second);
+
 // The loop run on its own (the handler table must be registered): returns the transcript.
 std::string RunCommandScript(std::vector<std::string> lines);
 

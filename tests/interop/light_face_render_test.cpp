@@ -13,6 +13,7 @@
 #include "files_fixture.h"
 #include "model/primitive.h"
 #include "platform/headless/headless.h"
+#include "camera_render.h"
 #include "render_support.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
@@ -46,28 +47,9 @@ class LightFaceRender : public FilesTest {
   }
 
   // The default camera seen in a 160 x 120 camera view, as the render sees it.
-  void CameraView() {
-    WorkView = saved;
-    SetViewportRect(&WorkView, 0, 0, kWidth, kHeight);
-    const Vector3 camera = WorkView.camera, target = WorkView.target;
-    SetCamera(&WorkView, &camera, &target);
-    SetCameraAngle(&WorkView, WorkView.fov);
-    SetViewType(&WorkView, kViewCamera);
-  }
-
-  // Exports and renders the scene as name; false (with the ray tracer's words) when the
-  // render failed or reported a parse error.
+  void CameraView() { UseCameraView(saved, kWidth, kHeight); }
   bool Render(const std::string& name, Image* img, std::string* log) {
-    const std::string path = scenes + "/" + name + ".pov";
-    if (WritePovScene(path.c_str()) != 1) return false;
-    const int rc = RunIn(
-        scenes,
-        {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(kWidth),
-         "+H" + std::to_string(kHeight), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
-        name + ".log");
-    *log = ReadFile(scenes + "/" + name + ".log") + "\n" + ReadFile(path);
-    return rc == 0 && log->find("Parse Error") == std::string::npos &&
-           ReadPpm(scenes + "/" + name + ".ppm", img);
+    return ExportAndRender(scenes, name, kWidth, kHeight, img, log);
   }
 
   Viewport saved;
@@ -81,11 +63,6 @@ int Brightness(const Image& img, int x, int y) {
       sum += p[0] + p[1] + p[2];
     }
   return sum / 9;
-}
-
-bool Background(const Image& img, int x, int y) {
-  const unsigned char* p = img.At(x, y);
-  return p[0] < 8 && p[1] < 8 && p[2] > 247;
 }
 
 }  // namespace
@@ -128,22 +105,7 @@ TEST_F(LightFaceRender, FacesTrianglesAndEveryLight) {
   Image img;
   std::string log;
   ASSERT_TRUE(Render("kinds", &img, &log)) << log;
-  struct Probe {
-    Vector3 at;
-    bool object;
-  } probes[] = {{{-2, 0, 0}, true}, {{2, -0.4, 0}, true}, {{0, 0.5, 0}, false}};
-  for (const Probe& p : probes) {
-    int x = -1, y = -1;
-    ASSERT_TRUE(DrawnPixel(p.at, &x, &y));
-    ASSERT_TRUE(x > 2 && y > 2 && x < kWidth - 3 && y < kHeight - 3);
-    int background = 0;
-    for (int j = y - 2; j <= y + 2; ++j)
-      for (int i = x - 2; i <= x + 2; ++i) background += Background(img, i, j);
-    if (p.object)
-      EXPECT_EQ(background, 0) << p.at.x << ": only background at " << x << "," << y << "\n" << log;
-    else
-      EXPECT_EQ(background, 25) << "something at " << x << "," << y;
-  }
+  ExpectProbes(img, {{{-2, 0, 0}, true}, {{2, -0.4, 0}, true}, {{0, 0.5, 0}, false}}, log);
 }
 
 // SPOTLIGHT typed as the user types it, aimed at a sphere from its left: the left side of the
@@ -181,5 +143,5 @@ TEST_F(LightFaceRender, SpotLightLightsWhatItIsAimedAt) {
   const int lit = Brightness(aimed, lx, ly), dark = Brightness(away, lx, ly);
   EXPECT_GT(lit, dark + 150) << lit << " vs " << dark;
   EXPECT_GT(lit, Brightness(aimed, rx, ry) + 150);
-  EXPECT_FALSE(Background(away, lx, ly));  // the sphere is there, only unlit
+  EXPECT_FALSE(BlueBackground(away, lx, ly));  // the sphere is there, only unlit
 }
