@@ -7,8 +7,11 @@
 
 #include "files/pov_export.h"
 #include "files/pov_polyline.h"
+#include "files/work_file.h"
 #include "files_fixture.h"
+#include "model/face_sink.h"
 #include "model/hooks.h"
+#include "model/walks.h"
 #include "ui/config.h"
 #include "ui/console.h"
 
@@ -128,4 +131,46 @@ TEST_F(PovBicubic, OverflowingPatchesAreSkipped) {
   EXPECT_EQ(text.find("inf"), std::string::npos) << text;
   EXPECT_EQ(text.find("nan"), std::string::npos);
   EXPECT_NE(CmdTranscript().find("2 Bezier patches skipped"), std::string::npos);
+}
+
+// Every output of a curved mesh gets the same small quads: two triangles each in the scene
+// file and in RAW, one 3DFACE each in DXF, one new object each by EXPLODE.
+TEST_F(PovBicubic, EveryOutputGetsTheSameQuads) {
+  ObjectNode* n = BezierNode(5, 7, POLY_M_CLOSED, 8, true);
+  const size_t quads = 8 * 32;
+  BezierOutput = 0;
+  EXPECT_EQ(Count(Text(n), "triangle {"), 2 * quads);
+  auto run = [n](int mode) {
+    return CaptureExport([n, mode] {
+      FaceOutMode = mode;
+      DrawEntity(n);
+      FaceOutMode = FACE_SCREEN;
+    });
+  };
+  EXPECT_EQ(Count(run(FACE_DXF), "3DFACE"), quads);
+  EXPECT_EQ(Count(run(FACE_RAW), "\n"), 2 * quads);
+  ExplodeCreatedCount = ExplodeFailedCount = 0;
+  run(FACE_EXPLODE);
+  EXPECT_EQ(ExplodeCreatedCount, static_cast<int>(quads));
+  EXPECT_EQ(ExplodeFailedCount, 0);
+}
+
+// Saved, loaded and saved again, a curved mesh keeps every byte, and the loaded one writes the
+// same patches.
+TEST_F(PovBicubic, WorkFileKeepsTheMeshExactly) {
+  ObjectNode* n = BezierNode(5, 3, POLY_FRAME | POLY_N_CLOSED, 8.5, true);
+  static_cast<PolyObject*>(n->data)->pointA.x = 0.025;
+  const std::string patches = Text(n);
+  const std::string first = work + "/bezier.qvb", second = work + "/again.qvb";
+  ASSERT_EQ(SaveWorkFile(first.c_str()), 1);
+  ASSERT_EQ(LoadWorkFile(first.c_str()), 1);
+  ASSERT_EQ(SaveWorkFile(second.c_str()), 1);
+  EXPECT_EQ(ReadFile(first), ReadFile(second));
+  ObjectNode* loaded = nullptr;
+  for (Layer* l = FirstLayer; l; l = l->next)
+    for (ObjectNode* o = l->firstObject; o; o = o->next)
+      if (o->kind == KIND_POLYLINE) loaded = o;
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(Text(loaded), patches);
+  EXPECT_NE(patches.find("flatness 0.025  u_steps 8  v_steps 4"), std::string::npos) << patches;
 }
