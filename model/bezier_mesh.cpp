@@ -127,20 +127,25 @@ void SmoothPatchRow0(int left, int right) {
   P[0][2] = Mid(P[0][2], P[1][2]);
 }
 
-void SmoothPatchCol0(int top, int bottom) {
+namespace {
+
+// Patch column `edge` (0 or 3) towards its neighbour column `next` (1 or 2).
+void SmoothPatchCol(int edge, int next, int top, int bottom) {
   Vector3(&P)[4][4] = PatchNet;
-  if (!top) P[0][0] = Mid(P[0][0], P[0][1]);
-  P[3][0] = bottom ? Mid(Mid(P[2][0], P[2][1]), Mid(P[3][0], P[3][1])) : Mid(P[3][0], P[3][1]);
-  P[1][0] = Mid(P[1][0], P[1][1]);
-  P[2][0] = Mid(P[2][0], P[2][1]);
+  if (!top) P[0][edge] = Mid(P[0][edge], P[0][next]);
+  P[3][edge] = bottom ? Mid(Mid(P[2][edge], P[2][next]), Mid(P[3][edge], P[3][next]))
+                      : Mid(P[3][edge], P[3][next]);
+  P[1][edge] = Mid(P[1][edge], P[1][next]);
+  P[2][edge] = Mid(P[2][edge], P[2][next]);
 }
 
+}  // namespace
+
+void SmoothPatchCol0(int top, int bottom) {
+  SmoothPatchCol(0, 1, top, bottom);
+}
 void SmoothPatchCol3(int top, int bottom) {
-  Vector3(&P)[4][4] = PatchNet;
-  if (!top) P[0][3] = Mid(P[0][3], P[0][2]);
-  P[3][3] = bottom ? Mid(Mid(P[2][3], P[2][2]), Mid(P[3][3], P[3][2])) : Mid(P[3][3], P[3][2]);
-  P[1][3] = Mid(P[1][3], P[1][2]);
-  P[2][3] = Mid(P[2][3], P[2][2]);
+  SmoothPatchCol(3, 2, top, bottom);
 }
 
 void SmoothPatchRow3(int left, int right) {

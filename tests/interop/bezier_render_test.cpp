@@ -34,11 +34,7 @@ class BezierRender : public FilesTest {
     SetRenderDefaults();
     RenderSettings.backgroundOn = 1;
     RenderSettings.backgroundColor = Vector3(0, 0, 1);
-    SetViewportRect(&WorkView, 0, 0, kWidth, kHeight);
-    const Vector3 camera = WorkView.camera, target = WorkView.target;
-    SetCamera(&WorkView, &camera, &target);
-    SetCameraAngle(&WorkView, WorkView.fov);
-    SetViewType(&WorkView, kViewCamera);
+    UseCameraView(kWidth, kHeight);
     TextureRecord matte;
     strcpy(matte.name, "matte");
     matte.pigment.colour1 = {1, 1, 1, 0};
@@ -50,17 +46,7 @@ class BezierRender : public FilesTest {
     FilesTest::TearDown();
   }
   bool Render(const std::string& name, Image* img, std::string* scene, std::string* log) {
-    const std::string path = scenes + "/" + name + ".pov";
-    if (WritePovScene(path.c_str()) != 1) return false;
-    const int rc = RunIn(
-        scenes,
-        {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(kWidth),
-         "+H" + std::to_string(kHeight), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
-        name + ".log");
-    *scene = ReadFile(path);
-    *log = ReadFile(scenes + "/" + name + ".log");
-    return rc == 0 && log->find("Parse Error") == std::string::npos &&
-           ReadPpm(scenes + "/" + name + ".ppm", img);
+    return ExportAndRender(scenes, name, kWidth, kHeight, img, scene, log);
   }
   Viewport saved;
 };
@@ -78,11 +64,6 @@ ObjectNode* AddMesh(int n, int m, int flags, Vector3 (*at)(int r, int c)) {
   ObjectNode* node = NewObjectNode(ClonePolyObject(p), KIND_POLYLINE);
   strcpy(node->texture, "matte");
   return node;
-}
-
-bool Background(const Image& img, int x, int y) {
-  const unsigned char* p = img.At(x, y);
-  return p[0] < 8 && p[1] < 8 && p[2] > 247;
 }
 
 }  // namespace
@@ -134,21 +115,21 @@ TEST_F(BezierRender, PatchesAndTrianglesShowTheSameSurface) {
       const Vector3& p = shaded[i];
       if (p.x < -2.9 || p.x > -0.6 || p.y < -1.2 || p.y > 1.2) continue;
       ++probes;
-      inside += !Background(*img, x, y);
+      inside += !BlueBackground(*img, x, y);
     }
     EXPECT_EQ(inside, probes) << (img == &patches ? "patches" : "triangles");
     int x, y;
     ASSERT_TRUE(DrawnPixel(tubeFront, &x, &y));
-    EXPECT_FALSE(Background(*img, x, y)) << "tube at " << x << "," << y;
+    EXPECT_FALSE(BlueBackground(*img, x, y)) << "tube at " << x << "," << y;
     ASSERT_TRUE(DrawnPixel(above, &x, &y));
-    EXPECT_TRUE(Background(*img, x, y)) << "above the sheet at " << x << "," << y;
+    EXPECT_TRUE(BlueBackground(*img, x, y)) << "above the sheet at " << x << "," << y;
   }
   // The two outputs cover the same pixels, up to the silhouettes' edges.
   int differ = 0, covered = 0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      differ += Background(patches, x, y) != Background(triangles, x, y);
-      covered += !Background(patches, x, y);
+      differ += BlueBackground(patches, x, y) != BlueBackground(triangles, x, y);
+      covered += !BlueBackground(patches, x, y);
     }
   EXPECT_GT(covered, kWidth * kHeight / 20);
   EXPECT_LT(differ, covered / 50) << differ << " of " << covered;

@@ -48,26 +48,16 @@ class LightFaceRender : public FilesTest {
   // The default camera seen in a 160 x 120 camera view, as the render sees it.
   void CameraView() {
     WorkView = saved;
-    SetViewportRect(&WorkView, 0, 0, kWidth, kHeight);
-    const Vector3 camera = WorkView.camera, target = WorkView.target;
-    SetCamera(&WorkView, &camera, &target);
-    SetCameraAngle(&WorkView, WorkView.fov);
-    SetViewType(&WorkView, kViewCamera);
+    UseCameraView(kWidth, kHeight);
   }
 
-  // Exports and renders the scene as name; false (with the ray tracer's words) when the
-  // render failed or reported a parse error.
+  // Exports and renders the scene as name; false (with the ray tracer's words and the scene)
+  // when the render failed or reported a parse error.
   bool Render(const std::string& name, Image* img, std::string* log) {
-    const std::string path = scenes + "/" + name + ".pov";
-    if (WritePovScene(path.c_str()) != 1) return false;
-    const int rc = RunIn(
-        scenes,
-        {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(kWidth),
-         "+H" + std::to_string(kHeight), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
-        name + ".log");
-    *log = ReadFile(scenes + "/" + name + ".log") + "\n" + ReadFile(path);
-    return rc == 0 && log->find("Parse Error") == std::string::npos &&
-           ReadPpm(scenes + "/" + name + ".ppm", img);
+    std::string scene;
+    const bool ok = ExportAndRender(scenes, name, kWidth, kHeight, img, &scene, log);
+    *log += "\n" + scene;
+    return ok;
   }
 
   Viewport saved;
@@ -84,8 +74,7 @@ int Brightness(const Image& img, int x, int y) {
 }
 
 bool Background(const Image& img, int x, int y) {
-  const unsigned char* p = img.At(x, y);
-  return p[0] < 8 && p[1] < 8 && p[2] > 247;
+  return BlueBackground(img, x, y);
 }
 
 }  // namespace
@@ -157,8 +146,8 @@ TEST_F(LightFaceRender, SpotLightLightsWhatItIsAimedAt) {
   strcpy(NewPrimitiveObject(&s)->texture, "matte");
   // Typed in the parallel view the program starts in (points are refused in a camera view).
   WorkView = saved;
-  static const char* const kTyped[] = {"SPOTLIGHT\r", "-8,1,-2\r", "0,0,0\r", "15\r", "20\r",
-                                       "EXIT\r",      "N\r"};
+  static const char* const kTyped[] = {"SPOTLIGHT\r", "-8,1,-2\r", "0,0,0\r", "15\r",
+                                       "20\r",        "EXIT\r",    "N\r"};
   static size_t next;
   next = 0;
   HeadlessSetIdleHook([] {
