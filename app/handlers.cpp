@@ -15,6 +15,7 @@
 #include "files/file_commands.h"
 #include "files/pov_export.h"
 #include "files/raw_export.h"
+#include "files/pov_bicubic.h"
 #include "files/pov_polyline.h"
 #include "files/render_command.h"
 #include "files/render_dialogs.h"
@@ -77,6 +78,8 @@ void RegisterCommandHandlers() {
   RegisterFaceObjects();
   RegisterLightObjects();
   InstallPovPolylineWriters();
+  // Curved meshes: bicubic patches in the scene file while BezierOutput is on.
+  InstallPovBicubicWriter();
   SetCommandHandler(205, Com_Triangle);
   SetCommandHandler(206, Com_Face);
   SetCommandHandler(228, Com_SpotLight);

@@ -4,9 +4,12 @@
 #include <cmath>
 
 int IsDegenerateTriangle(const PovTriangleRecord* t) {
+  // A corner that is not finite counts as degenerate too: the scene file never holds one.
+  for (const Vector3* v : {&t->a, &t->b, &t->c})
+    if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return 1;
   Vector3 n;
   VectorCross(&n, t->a - t->b, t->c - t->b);
-  return VectorLength(n) < 1e-9 ? 1 : 0;
+  return VectorLength(n) >= 1e-9 ? 0 : 1;
 }
 
 int SameVertex(const Vector3* a, const Vector3* b) {

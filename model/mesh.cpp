@@ -1,5 +1,6 @@
 #include "model/mesh.h"
 
+#include "model/bezier_mesh.h"
 #include "model/face_sink.h"
 
 int OutputMeshGrid(PolyObject* p) {
@@ -27,8 +28,15 @@ int OutputMeshGrid(PolyObject* p) {
 
 int OutputMesh(PolyObject* p) {
   if (p && (p->flags & POLY_SPLINE)) {
-    // The curved patches of a Bezier mesh are output here once their generator exists; the
-    // control grid follows only with FRAME.
+    if (BezierMeshFits(p)) {
+      if (OutputBezierMesh(p)) return 1;
+    } else if (FaceOutMode == FACE_SCREEN) {
+      // No patches, but the grid stays on the screen, where it can be picked and mended.
+      return OutputMeshGrid(p);
+    } else {
+      ReportUnfitBezierMesh(p);
+    }
+    // The control grid follows the patches only with FRAME, then in every output mode.
     if (!(p->flags & POLY_FRAME)) return 0;
   }
   return OutputMeshGrid(p);

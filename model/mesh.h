@@ -5,9 +5,10 @@
 
 #include "model/records.h"
 
-// The plain grid (and the curved patches of a SPLINE mesh, when that generator is present);
-// 1 when a quad reported a pick hit or an interruption. A grid whose counts do not match its
-// points outputs nothing.
+// The plain grid, or the curved patches of a SPLINE mesh (model/bezier_mesh.h) with the grid
+// too under FRAME; 1 when a quad reported a pick hit or an interruption. A grid whose counts
+// do not match its points outputs nothing. A SPLINE mesh whose counts do not make patches
+// shows its grid on the screen and is left out of every other output with a console note.
 int OutputMesh(PolyObject* p);
 // The cells and the wrap quads only.
 int OutputMeshGrid(PolyObject* p);

@@ -145,6 +145,7 @@ TEST(VertexTests, DegenerateAndSameVertex) {
       {{1, 0, 0}, {0, 0, 0}, {0, 0.99e-9, 0}, 1},  // just below
       {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, 1},        // collinear
       {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 1},       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},
+      {{NAN, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1},     {{0, 0, 0}, {1, 0, INFINITY}, {0, 1, 0}, 1},
   };
   for (const Case& c : cases) {
     PovTriangleRecord t{c.a, c.b, c.c};

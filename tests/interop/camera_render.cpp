@@ -7,30 +7,15 @@
 
 void UseCameraView(const Viewport& saved, int width, int height) {
   WorkView = saved;
-  SetViewportRect(&WorkView, 0, 0, width, height);
-  const Vector3 camera = WorkView.camera, target = WorkView.target;
-  SetCamera(&WorkView, &camera, &target);
-  SetCameraAngle(&WorkView, WorkView.fov);
-  SetViewType(&WorkView, kViewCamera);
+  UseCameraView(width, height);
 }
 
 bool ExportAndRender(const std::string& dir, const std::string& name, int width, int height,
                      Image* img, std::string* log) {
-  const std::string path = dir + "/" + name + ".pov";
-  if (WritePovScene(path.c_str()) != 1) return false;
-  const int rc = RunIn(
-      dir,
-      {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(width),
-       "+H" + std::to_string(height), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
-      name + ".log");
-  *log = ReadFile(dir + "/" + name + ".log") + "\n" + ReadFile(path);
-  return rc == 0 && log->find("Parse Error") == std::string::npos &&
-         ReadPpm(dir + "/" + name + ".ppm", img);
-}
-
-bool BlueBackground(const Image& img, int x, int y) {
-  const unsigned char* p = img.At(x, y);
-  return p[0] < 8 && p[1] < 8 && p[2] > 247;
+  std::string scene;
+  const bool ok = ExportAndRender(dir, name, width, height, img, &scene, log);
+  *log += "\n" + scene;
+  return ok;
 }
 
 void ExpectProbes(const Image& img, const std::vector<RenderProbe>& probes,

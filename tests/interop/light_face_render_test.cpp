@@ -119,8 +119,8 @@ TEST_F(LightFaceRender, SpotLightLightsWhatItIsAimedAt) {
   strcpy(NewPrimitiveObject(&s)->texture, "matte");
   // Typed in the parallel view the program starts in (points are refused in a camera view).
   WorkView = saved;
-  static const char* const kTyped[] = {"SPOTLIGHT\r", "-8,1,-2\r", "0,0,0\r", "15\r", "20\r",
-                                       "EXIT\r",      "N\r"};
+  static const char* const kTyped[] = {"SPOTLIGHT\r", "-8,1,-2\r", "0,0,0\r", "15\r",
+                                       "20\r",        "EXIT\r",    "N\r"};
   static size_t next;
   next = 0;
   HeadlessSetIdleHook([] {

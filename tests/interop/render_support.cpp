@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
+#include "files/pov_export.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "ui/viewport.h"
@@ -92,4 +95,41 @@ bool DrawnPixel(const Vector3& p, int* x, int* y) {
         return true;
       }
   return false;
+}
+
+void UseCameraView(int width, int height) {
+  SetViewportRect(&WorkView, 0, 0, width, height);
+  const Vector3 camera = WorkView.camera, target = WorkView.target;
+  SetCamera(&WorkView, &camera, &target);
+  SetCameraAngle(&WorkView, WorkView.fov);
+  SetViewType(&WorkView, kViewCamera);
+}
+
+namespace {
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+}  // namespace
+
+bool ExportAndRender(const std::string& dir, const std::string& name, int width, int height,
+                     Image* img, std::string* scene, std::string* log) {
+  const std::string path = dir + "/" + name + ".pov";
+  if (WritePovScene(path.c_str()) != 1) return false;
+  const int rc = RunIn(
+      dir,
+      {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(width),
+       "+H" + std::to_string(height), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
+      name + ".log");
+  *scene = Slurp(path);
+  *log = Slurp(dir + "/" + name + ".log");
+  return rc == 0 && log->find("Parse Error") == std::string::npos &&
+         ReadPpm(dir + "/" + name + ".ppm", img);
+}
+
+bool BlueBackground(const Image& img, int x, int y) {
+  const unsigned char* p = img.At(x, y);
+  return p[0] < 8 && p[1] < 8 && p[2] > 247;
 }

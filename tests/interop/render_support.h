@@ -24,3 +24,12 @@ bool ReadPpm(const std::string& path, Image* img);
 // Where the camera view of WorkView draws p: a one-point line through MoveTo3D / LineTo3D,
 // read back from the headless frame buffer. False when nothing was drawn.
 bool DrawnPixel(const Vector3& p, int* x, int* y);
+// WorkView as the default camera seen in a width x height camera view, as the render sees it.
+void UseCameraView(int width, int height);
+// Exports the drawing as dir/name.pov and renders it at width x height into img; false when
+// the export or the render failed or the ray tracer reported a parse error. The scene file's
+// text and the ray tracer's messages go to *scene and *log.
+bool ExportAndRender(const std::string& dir, const std::string& name, int width, int height,
+                     Image* img, std::string* scene, std::string* log);
+// The pure blue background the render tests set: nothing of the scene at (x, y).
+bool BlueBackground(const Image& img, int x, int y);
