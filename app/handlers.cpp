@@ -11,6 +11,7 @@
 #include "files/file_commands.h"
 #include "files/pov_export.h"
 #include "files/raw_export.h"
+#include "files/pov_pipe_wall.h"
 #include "files/pov_polyline.h"
 #include "files/render_command.h"
 #include "files/render_dialogs.h"
@@ -67,6 +68,8 @@ void RegisterCommandHandlers() {
   RegisterFaceObjects();
   RegisterLightObjects();
   InstallPovPolylineWriters();
+  // Pipes and walls: their native shapes in the scene file.
+  InstallPovPipeWallWriters();
   SetCommandHandler(205, Com_Triangle);
   SetCommandHandler(206, Com_Face);
   SetCommandHandler(228, Com_SpotLight);
