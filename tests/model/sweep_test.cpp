@@ -356,3 +356,23 @@ TEST_F(SweepTest, BadInputMakesNoBrokenFaces) {
     EXPECT_TRUE(n.finite) << c.what;
   }
 }
+
+// Shaded (and screen) faces go through the layer-instance stack once, pipes and walls too
+// although their sink is told the corners are done; exported faces stay in the object's own
+// coordinates.
+TEST_F(SweepTest, DisplayTransformActsOnceAndOnlyOnTheDisplay) {
+  std::vector<Vector3> three = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  InstanceStack[0].translate = Vector3(10, 0, 0);
+  InstanceDepth = 1;
+  for (int kind : {POLY_EXTRUDE, POLY_CONE_SWEEP, POLY_REVOLUTION, POLY_PIPE, POLY_WALL}) {
+    PolyObject p = Make(kind, three);
+    p.pointA = kind == POLY_PIPE || kind == POLY_WALL ? Vector3(0.5, 0.5, 0) : Vector3(0, 3, 0);
+    p.pointB = Vector3(0, 3, 2);
+    p.angle = 90;
+    p.segsM = 4;
+    Count(&p);
+    ASSERT_FALSE(Rec.shaded.empty() || Spooled.empty()) << kind;
+    EXPECT_TRUE(Near(Rec.shaded[0][0], Spooled[0][0] + Vector3(10, 0, 0))) << kind;
+    EXPECT_TRUE(Near(Rec.shaded[0][1], Spooled[0][1] + Vector3(10, 0, 0))) << kind;
+  }
+}
