@@ -201,16 +201,33 @@ int OutputRevolution(PolyObject* p) {
   StartCurvePieces(&w, p, false);
   double theta = step;
   for (int j = 1; j <= rings; ++j) {
+    const double cosTo = std::cos(theta), sinTo = std::sin(theta);
+    const double cosFrom = std::cos(theta - step), sinFrom = std::sin(theta - step);
+    // Piece k's end is piece k+1's start: it is turned once for both.
+    Vector3 lastB, lastTo, lastFrom;
+    bool haveLast = false, lastOn = false;
     for (int k = 0; k < w.count; ++k) {
       Vector3 a, b;
       DisplayPiece(&w, k, &a, &b);
       Vector3 q[4] = {a, b, b, a};
-      RotateAboutAxis(&frame, &q[0], theta);
-      RotateAboutAxis(&frame, &q[1], theta);
-      RotateAboutAxis(&frame, &q[2], theta - step);
-      RotateAboutAxis(&frame, &q[3], theta - step);
+      const bool reuse = haveLast && SamePoint(a, lastB);
+      if (reuse) {
+        q[0] = lastTo;
+        q[3] = lastFrom;
+      } else {
+        RotateAboutAxisBy(&frame, &q[0], cosTo, sinTo);
+        RotateAboutAxisBy(&frame, &q[3], cosFrom, sinFrom);
+      }
+      RotateAboutAxisBy(&frame, &q[1], cosTo, sinTo);
+      RotateAboutAxisBy(&frame, &q[2], cosFrom, sinFrom);
+      lastB = b;
+      lastTo = q[1];
+      lastFrom = q[2];
+      haveLast = true;
       if (!screen) {
-        if (!flat && !SamePoint(a, b)) EmitRingFace(q, OnAxis(a, A, u), OnAxis(b, A, u));
+        const bool aOn = reuse ? lastOn : OnAxis(a, A, u);
+        lastOn = OnAxis(b, A, u);
+        if (!flat && !SamePoint(a, b)) EmitRingFace(q, aOn, lastOn);
         continue;
       }
       if (k == 0) {
