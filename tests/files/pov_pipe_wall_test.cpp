@@ -30,13 +30,11 @@ class PovPipeWall : public FilesTest {
     PolyObject p;
     p.kind = kind;
     p.flags = static_cast<uint8_t>(flags);
-    p.points = pts.data();
-    p.nPoints = static_cast<int>(pts.size());
     p.pointA = a;
     p.pointB = b;
     p.segsN = segsN;
     p.steps = 4;
-    ObjectNode* n = NewObjectNode(ClonePolyObject(p), KIND_POLYLINE);
+    ObjectNode* n = AddPolyNode(p, pts);
     PovIndentString = "\n";
     return CaptureExport([n] { PovWritePolyObject(n); });
   }

@@ -37,15 +37,13 @@ class SweepFiles : public FilesTest {
     PolyObject p;
     p.kind = kind;
     p.flags = static_cast<uint8_t>(flags);
-    p.points = pts.data();
-    p.nPoints = static_cast<int>(pts.size());
     p.pointA = a;
     p.pointB = b;
     p.angle = angle;
     p.segsN = segsN;
     p.segsM = segsM;
     p.steps = 5;
-    return NewObjectNode(ClonePolyObject(p), KIND_POLYLINE);
+    return AddPolyNode(p, pts);
   }
 
   // One of each kind, straight and spline, open and closed.
@@ -100,15 +98,12 @@ TEST_F(SweepFiles, EveryExportCountsTheSameFaces) {
   for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next) {
     PolyObject* p = static_cast<PolyObject*>(n->data);
     if (p->kind != POLY_PIPE && p->kind != POLY_WALL) continue;
-    FILE* f = tmpfile();
-    ExportFile = f;
-    FaceOutMode = FACE_RAW;
-    DrawEntity(n);
-    FaceOutMode = FACE_SCREEN;
-    ExportFile = nullptr;
-    rewind(f);
-    for (int c; (c = fgetc(f)) != EOF;) bodies += c == '\n';
-    fclose(f);
+    const std::string lines = CaptureExport([n] {
+      FaceOutMode = FACE_RAW;
+      DrawEntity(n);
+      FaceOutMode = FACE_SCREEN;
+    });
+    bodies += Occurrences(lines, "\n");
   }
   const size_t rawTriangles = Occurrences(raw, "\n") - 1;  // the layer's name line
   EXPECT_EQ(rawTriangles, Occurrences(pov, "triangle {") + bodies);

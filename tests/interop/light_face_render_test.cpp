@@ -13,7 +13,7 @@
 #include "files_fixture.h"
 #include "model/primitive.h"
 #include "platform/headless/headless.h"
-#include "render_support.h"
+#include "render_fixture.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/console.h"
@@ -22,56 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = 160, kHeight = 120;
-
-class LightFaceRender : public FilesTest {
- protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    RegisterCommandHandlers();  // binds the object kinds into the walks and the export
-    saved = WorkView;
-    SetRenderDefaults();
-    OptimizePovOut = 0;
-    RenderSettings.backgroundOn = 1;
-    RenderSettings.backgroundColor = Vector3(0, 0, 1);
-    CameraView();
-    TextureRecord matte;
-    strcpy(matte.name, "matte");
-    matte.pigment.colour1 = {1, 1, 1, 0};
-    ASSERT_EQ(StoreWorkTexture(&matte), 1);
-  }
-  void TearDown() override {
-    WorkView = saved;
-    FilesTest::TearDown();
-  }
-
-  // The default camera seen in a 160 x 120 camera view, as the render sees it.
-  void CameraView() {
-    WorkView = saved;
-    SetViewportRect(&WorkView, 0, 0, kWidth, kHeight);
-    const Vector3 camera = WorkView.camera, target = WorkView.target;
-    SetCamera(&WorkView, &camera, &target);
-    SetCameraAngle(&WorkView, WorkView.fov);
-    SetViewType(&WorkView, kViewCamera);
-  }
-
-  // Exports and renders the scene as name; false (with the ray tracer's words) when the
-  // render failed or reported a parse error.
-  bool Render(const std::string& name, Image* img, std::string* log) {
-    const std::string path = scenes + "/" + name + ".pov";
-    if (WritePovScene(path.c_str()) != 1) return false;
-    const int rc = RunIn(
-        scenes,
-        {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(kWidth),
-         "+H" + std::to_string(kHeight), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
-        name + ".log");
-    *log = ReadFile(scenes + "/" + name + ".log") + "\n" + ReadFile(path);
-    return rc == 0 && log->find("Parse Error") == std::string::npos &&
-           ReadPpm(scenes + "/" + name + ".ppm", img);
-  }
-
-  Viewport saved;
-};
+using LightFaceRender = CameraRenderTest;
 
 int Brightness(const Image& img, int x, int y) {
   int sum = 0;

@@ -9,66 +9,24 @@
 #include <vector>
 
 #include "commands/light_commands.h"
-#include "files/pov_export.h"
-#include "files/render_settings.h"
-#include "files/texture.h"
-#include "files_fixture.h"
 #include "model/layer.h"
-#include "render_support.h"
-#include "ui/command_loop.h"
-#include "ui/config.h"
-#include "ui/viewport.h"
+#include "render_fixture.h"
 
 namespace {
 
-constexpr int kWidth = 160, kHeight = 120;
-
-class SweepRender : public FilesTest {
+class SweepRender : public CameraRenderTest {
  protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    RegisterCommandHandlers();  // binds the object kinds into the walks and the export
-    saved = WorkView;
-    SetRenderDefaults();
-    OptimizePovOut = 0;
-    RenderSettings.backgroundOn = 1;
-    RenderSettings.backgroundColor = Vector3(0, 0, 1);
-    SetViewportRect(&WorkView, 0, 0, kWidth, kHeight);
-    const Vector3 camera = WorkView.camera, target = WorkView.target;
-    SetCamera(&WorkView, &camera, &target);
-    SetCameraAngle(&WorkView, WorkView.fov);
-    SetViewType(&WorkView, kViewCamera);
-    TextureRecord matte;
-    strcpy(matte.name, "matte");
-    matte.pigment.colour1 = {1, 1, 1, 0};
-    ASSERT_EQ(StoreWorkTexture(&matte), 1);
-  }
-  void TearDown() override {
-    WorkView = saved;
-    FilesTest::TearDown();
-  }
-
   // p (its points copied) as a new object with the matte texture.
   static ObjectNode* Add(PolyObject p, std::vector<Vector3> pts, uint8_t flags = 0) {
-    p.points = pts.data();
-    p.nPoints = static_cast<int>(pts.size());
     if (!p.steps) p.steps = 6;
-    ObjectNode* n = NewObjectNode(ClonePolyObject(p), KIND_POLYLINE);
+    ObjectNode* n = AddPolyNode(p, pts);
     strcpy(n->texture, "matte");
     n->flags = flags;
     return n;
   }
-
-  bool Render(const std::string& name, Image* img, std::string* log) {
-    const std::string path = scenes + "/" + name + ".pov";
-    if (WritePovScene(path.c_str()) != 1) return false;
-    const bool ok = RenderPpm(scenes, name, kWidth, kHeight, img, log);
-    *log += "\n" + ReadFile(path);
-    return ok;
-  }
-
-  Viewport saved;
 };
+
+constexpr int kWidth = CameraRenderTest::kWidth, kHeight = CameraRenderTest::kHeight;
 
 bool Background(const Image& img, int x, int y) {
   const unsigned char* p = img.At(x, y);
