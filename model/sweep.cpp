@@ -14,7 +14,7 @@ CurvePieces::~CurvePieces() {
 
 namespace {
 
-// The arc length of spline piece end k, in extended precision.
+// Spline piece end k: the point at k / segsN of the curve's length (extended precision).
 Vector3 SplineEnd(const CurvePieces* w, int k) {
   Vector3 v;
   const long double s = static_cast<long double>(k) / w->poly->segsN * w->length;

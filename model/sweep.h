@@ -18,6 +18,9 @@ struct CurvePieces {
   int closingAt = -1;  // index of the closing chord of a straight closed curve, or -1
   long double length = 0;
   Vector3* samples = nullptr;  // spline: the segsN + 1 piece ends, null when not cached
+  CurvePieces() = default;
+  CurvePieces(const CurvePieces&) = delete;
+  CurvePieces& operator=(const CurvePieces&) = delete;
   ~CurvePieces();
 };
 void StartCurvePieces(CurvePieces* w, const PolyObject* p, bool closingFirst);
