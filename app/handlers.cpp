@@ -16,6 +16,7 @@
 #include "files/pov_export.h"
 #include "files/raw_export.h"
 #include "files/pov_bicubic.h"
+#include "files/pov_pipe_wall.h"
 #include "files/pov_polyline.h"
 #include "files/render_command.h"
 #include "files/render_dialogs.h"
@@ -80,6 +81,8 @@ void RegisterCommandHandlers() {
   InstallPovPolylineWriters();
   // Curved meshes: bicubic patches in the scene file while BezierOutput is on.
   InstallPovBicubicWriter();
+  // Pipes and walls: their native shapes in the scene file.
+  InstallPovPipeWallWriters();
   SetCommandHandler(205, Com_Triangle);
   SetCommandHandler(206, Com_Face);
   SetCommandHandler(228, Com_SpotLight);

@@ -190,6 +190,10 @@ void InitAxisFrame(AxisFrame* f, const Vector3& origin, const Vector3& d) {
 }
 
 void RotateAboutAxis(const AxisFrame* f, Vector3* point, double angle) {
+  RotateAboutAxisBy(f, point, std::cos(angle), std::sin(angle));
+}
+
+void RotateAboutAxisBy(const AxisFrame* f, Vector3* point, double cosAngle, double sinAngle) {
   double x = point->x - f->origin.x, y = point->y - f->origin.y, z = point->z - f->origin.z;
   auto turn = [](double* u, double* v, double c, double s) {
     const double nu = *u * c - *v * s, nv = *u * s + *v * c;
@@ -198,7 +202,7 @@ void RotateAboutAxis(const AxisFrame* f, Vector3* point, double angle) {
   };
   turn(&x, &y, f->cosNegHeading, f->sinNegHeading);
   turn(&x, &z, f->cosNegPitch, f->sinNegPitch);
-  turn(&y, &z, std::cos(angle), std::sin(angle));
+  turn(&y, &z, cosAngle, sinAngle);
   turn(&x, &z, f->cosPitch, f->sinPitch);
   turn(&x, &y, f->cosHeading, f->sinHeading);
   *point = Vector3(x, y, z) + f->origin;

@@ -62,6 +62,8 @@ struct AxisFrame {
 void InitAxisFrame(AxisFrame* f, const Vector3& origin, const Vector3& direction);
 // Turns point by angle radians about the frame's axis, right-handed about its direction.
 void RotateAboutAxis(const AxisFrame* frame, Vector3* point, double angle);
+// The same with the angle's cosine and sine given (a caller turning many points by one angle).
+void RotateAboutAxisBy(const AxisFrame* frame, Vector3* point, double cosAngle, double sinAngle);
 double PointDistance(const Vector3* a, const Vector3* b);
 // Direction of to - from in the XY plane, radians in [0, 2 pi].
 double VectorAngleXY(const Vector3* from, const Vector3* to);

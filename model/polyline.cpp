@@ -9,7 +9,9 @@
 #include "model/face_sink.h"
 #include "model/hooks.h"
 #include "model/mesh.h"
+#include "model/pipe_wall.h"
 #include "model/selection.h"
+#include "model/sweep.h"
 #include "model/transform.h"
 #include "platform/x11.h"
 
@@ -178,13 +180,16 @@ int OutputPolyObject(PolyObject* p) {
       return OutputWedge(p);
     case POLY_PYRAMID:
       return OutputPyramid(p);
-    // The sweeps (EXTRUDE, REVOLUTION, CONE_SWEEP) and the pipe and wall generators go here;
-    // until they exist those objects output nothing.
     case POLY_EXTRUDE:
+      return OutputExtrusion(p);
     case POLY_REVOLUTION:
+      return OutputRevolution(p);
     case POLY_CONE_SWEEP:
+      return OutputConeSweep(p);
     case POLY_PIPE:
+      return OutputThicken(p);
     case POLY_WALL:
+      return OutputWall(p);
     default:
       return 0;
   }

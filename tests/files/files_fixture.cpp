@@ -93,6 +93,12 @@ ObjectNode* AddPrimitiveNode(const PrimitiveRecord& r) {
   return NewPrimitiveObject(&r);
 }
 
+ObjectNode* AddPolyNode(PolyObject p, std::vector<Vector3> pts) {
+  p.points = pts.data();
+  p.nPoints = static_cast<int>(pts.size());
+  return NewObjectNode(ClonePolyObject(p), KIND_POLYLINE);
+}
+
 PrimitiveRecord Sphere(double radius, Vector3 at) {
   PrimitiveRecord r;
   r.kind = PRIM_SPHERE;

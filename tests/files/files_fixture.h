@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/layer.h"
 #include "model/records.h"
@@ -28,6 +29,8 @@ std::string ListDir(const std::string& dir);
 // Adds a primitive to CurrentLayer and returns its node.
 ObjectNode* AddPrimitiveNode(const PrimitiveRecord& r);
 PrimitiveRecord Sphere(double radius, Vector3 at = Vector3());
+// Adds a polyline object like p with the points pts (copied) to CurrentLayer.
+ObjectNode* AddPolyNode(PolyObject p, std::vector<Vector3> pts);
 // Stand-ins for the triangle and face kinds, for tests of outputs that run where those
 // modules are not linked in: the corners go straight to the shared sinks.
 int FixtureTriangleOutput(ObjectNode* n);

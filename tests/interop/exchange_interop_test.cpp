@@ -215,6 +215,48 @@ TEST_F(ExchangeInterop, EzdxfReadsAndAuditsTheDxf) {
   EXPECT_TRUE(has("layer Hidden 0 4"));
 }
 
+// Swept surfaces, pipes and walls: ezdxf and assimp read as many faces as they have.
+TEST_F(ExchangeInterop, SweepsPipesAndWallsReadBack) {
+  if (!HaveEzdxf() || !OnPath("assimp")) GTEST_SKIP() << "ezdxf or assimp not installed";
+  const std::vector<Vector3> bend = {{0, 0, 0}, {2, 0, 1}, {3, 2, 0}, {1, 3, -1}, {0.5, 1, 2}};
+  struct Sweep {
+    int kind, flags, segsN, segsM;
+    Vector3 a, b;
+  } sweeps[] = {
+      {POLY_EXTRUDE, POLY_CLOSED, 0, 0, {0, 0, 0}, {0, 0, 3}},
+      {POLY_CONE_SWEEP, POLY_SPLINE, 9, 0, {0, 5, 0}, {}},
+      {POLY_REVOLUTION, 0, 0, 12, {-2, 0, 0}, {-2, 1, 0}},
+      {POLY_PIPE, POLY_CLOSED, 0, 8, {0.2, 0.4, 0}, {1, 3, 0}},
+      {POLY_WALL, POLY_SPLINE, 7, 0, {2, 0.25, 0}, {}},
+  };
+  for (const Sweep& w : sweeps) {
+    PolyObject p;
+    p.kind = w.kind;
+    p.flags = static_cast<uint8_t>(w.flags);
+    p.segsN = w.segsN;
+    p.segsM = w.segsM;
+    p.pointA = w.a;
+    p.pointB = w.b;
+    p.angle = 270;
+    p.steps = 4;
+    AddPolyNode(p, bend);
+  }
+  ASSERT_EQ(Com_ExportDxf(), 1);
+  ASSERT_EQ(Com_ExportRaw(), 1);
+  const Extent all = SceneFaces(false);
+  ASSERT_GT(all.quads + all.triangles, 0);
+  const std::vector<std::string> lines = ReadWithEzdxf();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "errors 0"), lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "faces " + std::to_string(all.triangles + all.quads)),
+      lines.end());
+  long faces = 0;
+  Vector3 lo, hi;
+  ASSERT_TRUE(ReadWithAssimp("SCENE.raw", &faces, &lo, &hi));
+  EXPECT_EQ(faces, all.triangles + 2 * all.quads);
+  EXPECT_TRUE(Close(lo.x, all.lo.x) && Close(hi.y, all.hi.y) && Close(hi.z, all.hi.z));
+}
+
 // assimp reads the same number of faces from the DXF; from the RAW file (the shown layer
 // only) the same number of triangles and the scene's extent.
 TEST_F(ExchangeInterop, AssimpReadsTheDxfAndTheRaw) {

@@ -13,8 +13,7 @@
 #include "files_fixture.h"
 #include "model/primitive.h"
 #include "platform/headless/headless.h"
-#include "camera_render.h"
-#include "render_support.h"
+#include "render_fixture.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/console.h"
@@ -23,37 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = 160, kHeight = 120;
-
-class LightFaceRender : public FilesTest {
- protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    RegisterCommandHandlers();  // binds the object kinds into the walks and the export
-    saved = WorkView;
-    SetRenderDefaults();
-    OptimizePovOut = 0;
-    RenderSettings.backgroundOn = 1;
-    RenderSettings.backgroundColor = Vector3(0, 0, 1);
-    CameraView();
-    TextureRecord matte;
-    strcpy(matte.name, "matte");
-    matte.pigment.colour1 = {1, 1, 1, 0};
-    ASSERT_EQ(StoreWorkTexture(&matte), 1);
-  }
-  void TearDown() override {
-    WorkView = saved;
-    FilesTest::TearDown();
-  }
-
-  // The default camera seen in a 160 x 120 camera view, as the render sees it.
-  void CameraView() { UseCameraView(saved, kWidth, kHeight); }
-  bool Render(const std::string& name, Image* img, std::string* log) {
-    return ExportAndRender(scenes, name, kWidth, kHeight, img, log);
-  }
-
-  Viewport saved;
-};
+using LightFaceRender = CameraRenderTest;
 
 int Brightness(const Image& img, int x, int y) {
   int sum = 0;
@@ -64,6 +33,7 @@ int Brightness(const Image& img, int x, int y) {
     }
   return sum / 9;
 }
+
 
 }  // namespace
 
@@ -105,7 +75,22 @@ TEST_F(LightFaceRender, FacesTrianglesAndEveryLight) {
   Image img;
   std::string log;
   ASSERT_TRUE(Render("kinds", &img, &log)) << log;
-  ExpectProbes(img, {{{-2, 0, 0}, true}, {{2, -0.4, 0}, true}, {{0, 0.5, 0}, false}}, log);
+  struct Probe {
+    Vector3 at;
+    bool object;
+  } probes[] = {{{-2, 0, 0}, true}, {{2, -0.4, 0}, true}, {{0, 0.5, 0}, false}};
+  for (const Probe& p : probes) {
+    int x = -1, y = -1;
+    ASSERT_TRUE(DrawnPixel(p.at, &x, &y));
+    ASSERT_TRUE(x > 2 && y > 2 && x < kWidth - 3 && y < kHeight - 3);
+    int background = 0;
+    for (int j = y - 2; j <= y + 2; ++j)
+      for (int i = x - 2; i <= x + 2; ++i) background += BlueBackground(img, i, j);
+    if (p.object)
+      EXPECT_EQ(background, 0) << p.at.x << ": only background at " << x << "," << y << "\n" << log;
+    else
+      EXPECT_EQ(background, 25) << "something at " << x << "," << y;
+  }
 }
 
 // SPOTLIGHT typed as the user types it, aimed at a sphere from its left: the left side of the
@@ -119,8 +104,8 @@ TEST_F(LightFaceRender, SpotLightLightsWhatItIsAimedAt) {
   strcpy(NewPrimitiveObject(&s)->texture, "matte");
   // Typed in the parallel view the program starts in (points are refused in a camera view).
   WorkView = saved;
-  static const char* const kTyped[] = {"SPOTLIGHT\r", "-8,1,-2\r", "0,0,0\r", "15\r",
-                                       "20\r",        "EXIT\r",    "N\r"};
+  static const char* const kTyped[] = {"SPOTLIGHT\r", "-8,1,-2\r", "0,0,0\r", "15\r", "20\r",
+                                       "EXIT\r",      "N\r"};
   static size_t next;
   next = 0;
   HeadlessSetIdleHook([] {

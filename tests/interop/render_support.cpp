@@ -36,6 +36,24 @@ int RunIn(const std::string& dir, std::vector<std::string> args, const std::stri
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool RenderPpm(const std::string& dir, const std::string& name, int width, int height, Image* img,
+               std::string* log) {
+  const int rc = RunIn(
+      dir,
+      {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(width),
+       "+H" + std::to_string(height), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
+      name + ".log");
+  log->clear();
+  if (FILE* f = fopen((dir + "/" + name + ".log").c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) log->append(buf, n);
+    fclose(f);
+  }
+  return rc == 0 && log->find("Parse Error") == std::string::npos &&
+         ReadPpm(dir + "/" + name + ".ppm", img);
+}
+
 bool OnPath(const char* program) {
   const char* path = getenv("PATH");
   if (!path) return false;
@@ -118,15 +136,9 @@ bool ExportAndRender(const std::string& dir, const std::string& name, int width,
                      Image* img, std::string* scene, std::string* log) {
   const std::string path = dir + "/" + name + ".pov";
   if (WritePovScene(path.c_str()) != 1) return false;
-  const int rc = RunIn(
-      dir,
-      {"povray", "+I" + name + ".pov", "+O" + name + ".ppm", "+FP", "+W" + std::to_string(width),
-       "+H" + std::to_string(height), "-D", "-V", "+MV2.2", "+L/usr/share/povray-3.7/include"},
-      name + ".log");
+  const bool ok = RenderPpm(dir, name, width, height, img, log);
   *scene = Slurp(path);
-  *log = Slurp(dir + "/" + name + ".log");
-  return rc == 0 && log->find("Parse Error") == std::string::npos &&
-         ReadPpm(dir + "/" + name + ".ppm", img);
+  return ok;
 }
 
 bool BlueBackground(const Image& img, int x, int y) {

@@ -19,6 +19,10 @@ int RunIn(const std::string& dir, std::vector<std::string> args,
           const std::string& logName = "render.log");
 // True when program is an executable file in a PATH directory.
 bool OnPath(const char* program);
+// Renders dir/name.pov into dir/name.ppm at width x height (+MV2.2) and reads it; false when
+// the ray tracer failed or reported a parse error. *log: its messages.
+bool RenderPpm(const std::string& dir, const std::string& name, int width, int height, Image* img,
+               std::string* log);
 // Reads a binary P6 file of 8-bit samples (comment lines in the header allowed).
 bool ReadPpm(const std::string& path, Image* img);
 // Where the camera view of WorkView draws p: a one-point line through MoveTo3D / LineTo3D,
