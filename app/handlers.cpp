@@ -3,6 +3,7 @@
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
 #include "commands/polyline_creators.h"
+#include "commands/bezier_creators.h"
 #include "commands/edit_commands.h"
 #include "commands/face_commands.h"
 #include "commands/light_commands.h"
@@ -50,6 +51,9 @@ void RegisterCommandHandlers() {
   SetCommandHandler(207, Com_Mesh);
   SetCommandHandler(212, Com_Arc);
   SetCommandHandler(213, Com_Circle);
+
+  // Creation: the Bezier mesh shapes (their editors are reached through EDIT).
+  SetCommandHandler(208, Com_Bezier);
 
   // Creation: the COMPLEX chooser and the solid primitives.
   SetCommandHandler(219, Com_Complex);

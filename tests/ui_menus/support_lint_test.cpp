@@ -97,7 +97,7 @@ const std::map<int, std::string> kPageKeywords = {
     {1030, "E,C,O,S,F,R,M,N,P,A,D,NS,MS,BP,Y"},
     {1031, "E,C,O,S,F,R,M,N,P,A,D,B,PI,R1,R2,TS,TR,TN,ED,ST,W,H,WI,WR,Y"},
     {1032, "E,MC,NC,B,F,U,V,M,S,R,W,P,D,SM,FL,C"},
-    {1033, "E,M,S,R,W,P,D,SM"},
+    {1033, "E,M,S,R,W,P,D,SM,C"},
     {1045, "M,N,P,E"},
     {1046, "M,N,P,E"},
     {1081, ""},
