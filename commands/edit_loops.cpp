@@ -190,15 +190,9 @@ LoopStep AskLoopReal(PolyObject* p, const char* format, int mode, double* field,
 }
 
 LoopStep MoveLoopPoint(PolyObject* p, Vector3* v) {
-  const Vector3 from = *v;
-  SetElevationThroughPoint(from);
-  SetInputMode(0);
-  SetRubberBand(&from, "LINE", nullptr);
-  char prompt[kPromptTextSize];
-  snprintf(prompt, sizeof prompt, "\nPoint <%g,%g,%g>: ", from.x, from.y, from.z);
   Vector3 to;
-  if (!GetPoint(prompt, &to)) return LeftSubQuestion();
-  if (InputResult != kAnswerPoint) return kStepGoOn;
+  const int moved = AskMovedPoint(*v, &to);
+  if (moved <= 0) return moved < 0 ? kStepLeft : kStepGoOn;
   ErasePoly(p);
   *v = to;
   RedrawPoly(p);

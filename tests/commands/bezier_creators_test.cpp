@@ -5,17 +5,13 @@
 #include "commands/bezier_creators.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "command_script.h"
-#include "files/work_file.h"
 #include "model/layer.h"
 #include "model/records.h"
 #include "model/vector3.h"
@@ -111,9 +107,12 @@ TEST_F(BezierCreators, SphereNet) {
   const Vector3 pole = p->points[0] - c;
   EXPECT_TRUE(std::fabs(std::fabs(pole.y) - 2) < 1e-9 && std::fabs(pole.x) < 1e-9 &&
               std::fabs(pole.z) < 1e-9);
+  // A picked radius is the distance of the picked point from the centre.
+  ASSERT_EQ(Shape(Com_BSphere, {"0,0,0", TypedPoint(InViewPlane(3, 4))}, &t), 1) << t;
+  EXPECT_TRUE(Same(InView(Made()[1], 0, 0, Vector3()), Vector3(0, 0, 5)));
   // The dish: the rim at the height of the centre, the bottom at -R.
   ASSERT_EQ(Shape(Com_BDish, {"0,0,0", "4"}, &t), 1) << t;
-  const PolyObject* d = Made()[1];
+  const PolyObject* d = Made()[2];
   EXPECT_TRUE(Same(InView(d, 0, 0, Vector3()), Vector3(-4, -2.2, 0)));
   EXPECT_TRUE(Same(InView(d, 5, 3, Vector3()), Vector3(0, 0, -4)));
 }
@@ -239,26 +238,13 @@ TEST_F(BezierCreators, SavedShapesLoadAndSaveBackToTheSameBytes) {
   Shape(Com_BCylinder, {"1,1,1", "5", "1.5", "4"}, &t);
   Shape(Com_BCylinder2, {"-1,0,0", "2", "1", "2"}, &t);
   ASSERT_EQ(Made().size(), 5u);
-  char dir[] = "/tmp/bezier_roundtripXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/shapes.qvb";
-  auto bytes = [&] {
-    EXPECT_EQ(SaveWorkFile(path.c_str()), 1);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  const std::string first = bytes();
-  FreeAllLayers();
-  NewLayerAtHead();
-  ASSERT_EQ(LoadWorkFile(path.c_str()), 1);
+  const SavedTwice saved = SaveLoadSave();
+  ASSERT_TRUE(saved.loaded);
+  ASSERT_FALSE(saved.first.empty());
   ASSERT_EQ(Made().size(), 5u);
   EXPECT_EQ(Made()[2]->flags, 0x82);
   EXPECT_EQ(Made()[3]->nPoints, 4 * 10);
-  EXPECT_EQ(bytes(), first);
-  unlink(path.c_str());
-  rmdir(dir);
+  EXPECT_EQ(saved.second, saved.first);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "command_script.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "base/text.h"
+#include "files/work_file.h"
 #include "model/hooks.h"
 #include "model/layer.h"
 #include "model/selection.h"
@@ -114,6 +119,40 @@ int CommandScript::Call(std::vector<std::string> lines, int (*fn)(void*), void* 
   HeadlessSetIdleHook(nullptr);
   RunningCommand = 0;
   *text = CmdTranscript();
+  return r;
+}
+
+Vector3 InViewPlane(double a, double b) {
+  Vector3 r1, r2, r3;
+  GetViewAxisRows(&r1, &r2, &r3);
+  return r1 * a + r2 * b;
+}
+
+std::string TypedPoint(const Vector3& v) {
+  char s[96];
+  snprintf(s, sizeof s, "%.17g,%.17g,%.17g", v.x, v.y, v.z);
+  return s;
+}
+
+SavedTwice SaveLoadSave() {
+  SavedTwice r;
+  char dir[] = "/tmp/qvb_roundtripXXXXXX";
+  if (!mkdtemp(dir)) return r;
+  const std::string path = std::string(dir) + "/drawing.qvb";
+  auto save = [&path] {
+    if (SaveWorkFile(path.c_str()) != 1) return std::string();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  r.first = save();
+  FreeAllLayers();
+  NewLayerAtHead();
+  r.loaded = LoadWorkFile(path.c_str()) == 1;
+  if (r.loaded) r.second = save();
+  unlink(path.c_str());
+  rmdir(dir);
   return r;
 }
 

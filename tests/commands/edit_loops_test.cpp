@@ -15,9 +15,10 @@
 #include "model/layer.h"
 #include "model/polyline.h"
 #include "model/records.h"
-#include "model/vector3.h"
 #include "model/transform.h"
+#include "model/vector3.h"
 #include "model/walks.h"
+#include "ui/viewport.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ class EditLoops : public CommandScript {
     return std::vector<Vector3>(Of(n)->points, Of(n)->points + Of(n)->nPoints);
   }
   int Edit(ObjectNode* n, std::vector<std::string> lines, std::string* t) {
-    return Call(std::move(lines), [](void* p) { return EditPolyObject(static_cast<ObjectNode*>(p)); },
-                n, t);
+    return Call(
+        std::move(lines), [](void* p) { return EditPolyObject(static_cast<ObjectNode*>(p)); }, n,
+        t);
   }
   static std::vector<PolyObject*> Polylines() {
     std::vector<PolyObject*> all;
@@ -46,21 +48,11 @@ class EditLoops : public CommandScript {
     return all;
   }
   // A point in the working view's plane: a along its first axis, b along its second.
-  static Vector3 InPlane(double a, double b) {
-    Vector3 r1, r2, r3;
-    GetViewAxisRows(&r1, &r2, &r3);
-    return r1 * a + r2 * b;
-  }
-  static std::string Typed(const Vector3& v) {
-    char s[96];
-    snprintf(s, sizeof s, "%.17g,%.17g,%.17g", v.x, v.y, v.z);
-    return s;
-  }
   // A flat (m + 1) x (n + 1) grid in the view's plane, one unit apart.
   static std::vector<Vector3> Grid(int n, int m) {
     std::vector<Vector3> g;
     for (int i = 0; i <= n; ++i)
-      for (int j = 0; j <= m; ++j) g.push_back(InPlane(j, i));
+      for (int j = 0; j <= m; ++j) g.push_back(InViewPlane(j, i));
     return g;
   }
   static PolyObject Mesh(int n, int m) {
@@ -105,7 +97,8 @@ TEST_F(EditLoops, PolylinePointsAndFlags) {
   const std::vector<Vector3> got = Points(n);
   ASSERT_EQ(got.size(), 2u) << t;
   EXPECT_TRUE(Same(got[0], {1, 0, 0}) && Same(got[1], {9, 9, 9}));
-  for (const char* m : {"\npolyline Closed", "\npolyline Opened", "\nB-Spline = ON", "\nFrame = ON"})
+  for (const char* m :
+       {"\npolyline Closed", "\npolyline Opened", "\nB-Spline = ON", "\nFrame = ON"})
     EXPECT_NE(t.find(m), std::string::npos) << m;
   EXPECT_EQ(Of(n)->flags, POLY_SPLINE | POLY_FRAME);
   EXPECT_NE(t.find("\nSet New Resolution/Segments <8>: "), std::string::npos);
@@ -127,8 +120,8 @@ TEST_F(EditLoops, PipeAndWallParameters) {
   ObjectNode* n = Add(Line(POLY_WALL), {{0, 0, 0}, {1, 0, 0}});
   Of(n)->pointA = Vector3(4, 0.25, 0);
   std::string t;
-  EXPECT_EQ(Edit(n, {"R1", "H", "2.5", "WI", "0.5", "WR", "1", "PI", "ST", "7", "ED", "5", "TS",
-                     "1", "TR", "0", "R2", "0.3", "TN", "TS", "500", "H"},
+  EXPECT_EQ(Edit(n, {"R1", "H",  "2.5", "WI", "0.5", "WR", "1",   "PI", "ST", "7",   "ED",
+                     "5",  "TS", "1",   "TR", "0",   "R2", "0.3", "TN", "TS", "500", "H"},
                  &t),
             0);  // the script ran out: cancelled
   EXPECT_NE(t.find("\nPolyline not Pipened. Type \"PI\" to enable."), std::string::npos) << t;
@@ -147,9 +140,9 @@ TEST_F(EditLoops, PipeAndWallParameters) {
   EXPECT_EQ(Of(n)->kind, POLY_WALL);
   EXPECT_TRUE(Same(Of(n)->pointA, {4, 0.25, 0}));
 
-  EXPECT_EQ(Edit(n, {"WR", "1", "PI", "ST", "7", "ED", "5", "TS", "1", "TR", "0", "R2", "0.3", "E"},
-                 &t),
-            1);
+  EXPECT_EQ(
+      Edit(n, {"WR", "1", "PI", "ST", "7", "ED", "5", "TS", "1", "TR", "0", "R2", "0.3", "E"}, &t),
+      1);
   const PolyObject* p = Of(n);
   EXPECT_EQ(p->kind, POLY_PIPE);
   EXPECT_TRUE(Same(p->pointA, {0.1, 0.3, 0}));
@@ -213,8 +206,9 @@ TEST_F(EditLoops, SweepPointsAndParameters) {
   rev.pointB = Vector3(0, 3, 0);
   rev.angle = 360;
   ObjectNode* r = Add(rev, {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}});
-  EXPECT_EQ(Edit(r, {"N", "N", "N", "M", "0,4,0", "N", "N", "D", "NS", "0", "MS", "300", "MS", "12",
-                     "ANG", "370", "E"},
+  EXPECT_EQ(Edit(r,
+                 {"N", "N", "N", "M", "0,4,0", "N", "N", "D", "NS", "0", "MS", "300", "MS", "12",
+                  "ANG", "370", "E"},
                  &t),
             1);
   EXPECT_NE(t.find("\nSWEEP Edit <C,O,NS,MS,S,F,R,M,N,P,A,D,ANG,E>: "), std::string::npos);
@@ -269,13 +263,14 @@ TEST_F(EditLoops, MeshSelectionAndMove) {
   ObjectNode* n = Add(Mesh(2, 2), Grid(2, 2));
   const std::vector<Vector3> before = Points(n);
   std::string t;
-  const Vector3 shift = InPlane(0, 0) + Vector3(0.25, 0.5, 0.75);
-  EXPECT_EQ(Edit(n,
-                 {"M", "W", Typed(InPlane(-0.5, -0.5)), Typed(InPlane(1.5, 1.5)), "SM", "P",
-                  Typed(InPlane(1, 0)), "SM", "P", Typed(InPlane(2, 2)), Typed(InPlane(0, 0)),
-                  Typed(shift), "E"},
-                 &t),
-            1)
+  const Vector3 shift = InViewPlane(0, 0) + Vector3(0.25, 0.5, 0.75);
+  EXPECT_EQ(
+      Edit(n,
+           {"M", "W", TypedPoint(InViewPlane(-0.5, -0.5)), TypedPoint(InViewPlane(1.5, 1.5)), "SM",
+            "P", TypedPoint(InViewPlane(1, 0)), "SM", "P", TypedPoint(InViewPlane(2, 2)),
+            TypedPoint(InViewPlane(0, 0)), TypedPoint(shift), "E"},
+           &t),
+      1)
       << t;
   EXPECT_NE(t.find("\nNo Points selected...use keyword \"W\""), std::string::npos) << t;
   EXPECT_NE(t.find("\nWindow> Upper/Left corner <Cancel>: "), std::string::npos);
@@ -295,7 +290,9 @@ TEST_F(EditLoops, MeshSelectionAndMove) {
   EXPECT_EQ(PointSelFlags, nullptr);
 
   // D clears the selection; "C" cancels a window.
-  EXPECT_EQ(Edit(n, {"W", "C", "W", Typed(InPlane(-9, -9)), Typed(InPlane(9, 9)), "D", "M", "E"},
+  EXPECT_EQ(Edit(n,
+                 {"W", "C", "W", TypedPoint(InViewPlane(-9, -9)), TypedPoint(InViewPlane(9, 9)),
+                  "D", "M", "E"},
                  &t),
             1);
   EXPECT_NE(t.find("*Cancle*"), std::string::npos);
@@ -303,16 +300,42 @@ TEST_F(EditLoops, MeshSelectionAndMove) {
   EXPECT_NE(t.find("\nNo Points selected...use keyword \"W\""), std::string::npos);
 }
 
+// Answers picked with the mouse: a click near a mesh point's pixel selects it, and a click
+// moves a polyline point to the place under the crosshair.
+TEST_F(EditLoops, PickedAnswers) {
+  ObjectNode* n = Add(Mesh(2, 2), Grid(2, 2));
+  Vector3 target = Of(n)->points[5];
+  WorldToScreen(&WorkView, &target);
+  char click[48];
+  snprintf(click, sizeof click, "click %d %d", int(std::lround(WorkView.screenX)) + 2,
+           int(std::lround(WorkView.screenY)) - 1);
+  std::string t;
+  const std::vector<Vector3> before = Points(n);
+  EXPECT_EQ(Edit(n, {"P", click, "M", "0,0,0", "1,2,3", "E"}, &t), 1) << t;
+  for (int i = 0; i < 9; ++i)
+    EXPECT_TRUE(Same(Points(n)[i], i == 5 ? before[i] + Vector3(1, 2, 3) : before[i])) << i;
+
+  ObjectNode* line = Add(Line(), {{0, 0, 0}, {1, 0, 0}});
+  const int x = GetRectLeft(&WorkView) + 60, y = GetRectTop(&WorkView) + 50;
+  snprintf(click, sizeof click, "click %d %d", x, y);
+  EXPECT_EQ(Edit(line, {"N", "M", click, "E"}, &t), 1) << t;
+  Viewport probe = WorkView;
+  ScreenToWorld(&probe, x, y);
+  EXPECT_TRUE(Same(Of(line)->points[1], probe.cursorWorld));
+}
+
 // S and R of the selection: a scale about the base and a turn in the view's plane.
 TEST_F(EditLoops, BoxPointsScaledAndTurned) {
   PolyObject box;
   box.kind = POLY_PCUBE;
   std::vector<Vector3> corners;
-  for (int i = 0; i < 8; ++i) corners.push_back(InPlane(i % 2 + 1, (i / 2) % 2 + 1));
+  for (int i = 0; i < 8; ++i) corners.push_back(InViewPlane(i % 2 + 1, (i / 2) % 2 + 1));
   ObjectNode* n = Add(box, corners);
   std::string t;
-  const std::string all[] = {"W", Typed(InPlane(-9, -9)), Typed(InPlane(9, 9))};
-  EXPECT_EQ(Edit(n, {all[0], all[1], all[2], "R", Typed(InPlane(0, 0)), Typed(InPlane(0, 1)), "E"},
+  const std::string all[] = {"W", TypedPoint(InViewPlane(-9, -9)), TypedPoint(InViewPlane(9, 9))};
+  EXPECT_EQ(Edit(n,
+                 {all[0], all[1], all[2], "R", TypedPoint(InViewPlane(0, 0)),
+                  TypedPoint(InViewPlane(0, 1)), "E"},
                  &t),
             1)
       << t;
@@ -321,9 +344,11 @@ TEST_F(EditLoops, BoxPointsScaledAndTurned) {
   // A quarter turn either way about the origin keeps the distance and makes the point at (1,1)
   // go to (-1,1) or (1,-1).
   const Vector3 turned = Of(n)->points[0];
-  EXPECT_TRUE(Same(turned, InPlane(-1, 1)) || Same(turned, InPlane(1, -1))) << t;
+  EXPECT_TRUE(Same(turned, InViewPlane(-1, 1)) || Same(turned, InViewPlane(1, -1))) << t;
   const int mode = EditOp;
-  EXPECT_EQ(Edit(n, {all[0], all[1], all[2], "S", Typed(InPlane(0, 0)), Typed(InPlane(2, 2)), "E"},
+  EXPECT_EQ(Edit(n,
+                 {all[0], all[1], all[2], "S", TypedPoint(InViewPlane(0, 0)),
+                  TypedPoint(InViewPlane(2, 2)), "E"},
                  &t),
             1);
   EXPECT_EQ(EditOp, mode);
@@ -347,7 +372,8 @@ TEST_F(EditLoops, MeshRefillFromBorder) {
   const Vector3 lift(0, 0, 4);
   for (int i = 0; i <= 3; ++i)
     for (int j = 0; j <= 4; ++j)
-      if (i == 0 || i == 3 || j == 0 || j == 4) bent[i * 5 + j] = grid[i * 5 + j] + lift * (j / 4.0 * i / 3.0);
+      if (i == 0 || i == 3 || j == 0 || j == 4)
+        bent[i * 5 + j] = grid[i * 5 + j] + lift * (j / 4.0 * i / 3.0);
   ObjectNode* n = Add(Mesh(3, 4), bent);
   EXPECT_EQ(Edit(n, {"C", "E"}, &t), 1);
   const std::vector<Vector3> got = Points(n);
@@ -366,10 +392,14 @@ TEST_F(EditLoops, CancelRestoresTheObject) {
     std::vector<Vector3> pts;
     std::vector<std::string> lines;
   } cases[] = {
-      {Line(), {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {"M", "5,5,5", "A", "6,6,6", "PI", "R1", "3", "C", "^C"}},
+      {Line(),
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+       {"M", "5,5,5", "A", "6,6,6", "PI", "R1", "3", "C", "^C"}},
       {Line(POLY_EXTRUDE), {{0, 0, 0}, {1, 0, 0}}, {"P", "M", "1,2,3", "NS", "9", "D", "S"}},
-      {Mesh(2, 2), Grid(2, 2), {"W", Typed(InPlane(-9, -9)), Typed(InPlane(9, 9)), "M",
-                                Typed(InPlane(0, 0)), "1,1,1", "MC", "C", "^C"}},
+      {Mesh(2, 2),
+       Grid(2, 2),
+       {"W", TypedPoint(InViewPlane(-9, -9)), TypedPoint(InViewPlane(9, 9)), "M",
+        TypedPoint(InViewPlane(0, 0)), "1,1,1", "MC", "C", "^C"}},
   };
   for (Case& c : cases) {
     ObjectNode* n = Add(c.proto, c.pts);
