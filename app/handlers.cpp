@@ -5,7 +5,9 @@
 #include "commands/polyline_creators.h"
 #include "commands/constructions.h"
 #include "commands/stair_screw_spring.h"
+#include "commands/bezier_creators.h"
 #include "commands/edit_commands.h"
+#include "commands/edit_loops.h"
 #include "commands/face_commands.h"
 #include "commands/light_commands.h"
 #include "commands/layers_dialog.h"
@@ -21,6 +23,7 @@
 #include "files/render_command.h"
 #include "files/render_dialogs.h"
 #include "files/texture_dialogs.h"
+#include "model/walks.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
 #include "ui/drawing_aids.h"
@@ -62,6 +65,10 @@ void RegisterCommandHandlers() {
   // COONS, RULSURF, JOIN, PARRAY) and the helical creators STAIRCASE, SCREWTHREAD, SPRING.
   RegisterConstructionCommands();
   RegisterHelixCommands();
+  // Creation: the Bezier mesh shapes (their editors are reached through EDIT).
+  SetCommandHandler(208, Com_Bezier);
+  // EDIT on a polyline object enters the edit loop of its kind.
+  KindOps[KIND_POLYLINE].edit = EditPolyObject;
 
   // Creation: the COMPLEX chooser and the solid primitives.
   SetCommandHandler(219, Com_Complex);

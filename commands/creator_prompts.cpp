@@ -95,8 +95,8 @@ int AskNonZeroLength(const char* prompt, const char* band, const Vector3& base,
   }
 }
 
-int AskRadius(const char* prompt, const Vector3& centre, double* r) {
-  return AskNonZeroLength(prompt, "CIRCLE", centre, "\nRadius must not be zero.", r);
+int AskRadius(const char* prompt, const Vector3& centre, double* r, Vector3* picked) {
+  return AskNonZeroLength(prompt, "CIRCLE", centre, "\nRadius must not be zero.", r, picked);
 }
 
 int AskCount(const char* prompt, int def, int lo, int hi, const char* tooSmall, int* out,

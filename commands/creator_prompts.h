@@ -27,7 +27,7 @@ int TypedInt(const char* text);
 
 // A radius: a typed number or the distance of a picked point from the centre (CIRCLE band);
 // zero is refused with "\nRadius must not be zero.", since it gives coincident points.
-int AskRadius(const char* prompt, const Vector3& centre, double* r);
+int AskRadius(const char* prompt, const Vector3& centre, double* r, Vector3* picked = nullptr);
 // A length (band from base) that may not be zero: zeroMessage and the question again.
 int AskNonZeroLength(const char* prompt, const char* band, const Vector3& base,
                      const char* zeroMessage, double* out, Vector3* picked = nullptr);

@@ -170,17 +170,10 @@ int EditCorners(Record* r, int n, int page, const char* prompt, int (*draw)(Reco
     CrossMarkerShown = 0;
     switch (InputResult) {
       case 1: {
-        SetElevationThroughPoint(marker);
-        SetInputMode(0);
-        SetRubberBand(&marker, "LINE", nullptr);
-        char ask[kPromptTextSize];
-        snprintf(ask, sizeof ask, "\nPoint <%g,%g,%g>: ", marker.x, marker.y, marker.z);
         Vector3 p;
-        if (!GetPoint(ask, &p)) {
-          if (PendingCommand == kCommandEdit) break;
-          return 0;
-        }
-        if (InputResult != kAnswerPoint) break;
+        const int moved = AskMovedPoint(marker, &p);
+        if (moved < 0) return 0;
+        if (moved == 0) break;
         X11_SetColor(ModelBackgroundColor);
         draw(r);
         *CornerAt(r, position - 1) = p;
@@ -265,6 +258,16 @@ void SetElevationThroughPoint(const Vector3& p) {
   GetElevation(&WorkView, &e);
   const Vector3 through = r1 * VectorDot(e, r1) + r2 * VectorDot(e, r2) + r3 * VectorDot(p, r3);
   SetElevation(&WorkView, &through);
+}
+
+int AskMovedPoint(const Vector3& from, Vector3* to) {
+  SetElevationThroughPoint(from);
+  SetInputMode(0);
+  SetRubberBand(&from, "LINE", nullptr);
+  char ask[kPromptTextSize];
+  snprintf(ask, sizeof ask, "\nPoint <%g,%g,%g>: ", from.x, from.y, from.z);
+  if (!GetPoint(ask, to)) return PendingCommand == kCommandEdit ? 0 : -1;
+  return InputResult == kAnswerPoint ? 1 : 0;
 }
 
 void RegisterFaceObjects() {

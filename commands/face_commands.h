@@ -30,6 +30,10 @@ int Com_EditTriangle(TriangleRecord* t);
 
 // Moves the ELEVATION so that the working view's construction plane passes through p.
 void SetElevationThroughPoint(const Vector3& p);
+// The editors' move question: ELEVATION through from, a LINE band from it and
+// "\nPoint <x,y,z>: ". 1 a point was answered (in *to); 0 none, or EDIT was chosen meanwhile
+// (back to the editor's question); -1 another command was chosen.
+int AskMovedPoint(const Vector3& from, Vector3* to);
 
 // Binds the two kinds into the scene walks and the explode sinks.
 void RegisterFaceObjects();

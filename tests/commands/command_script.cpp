@@ -122,6 +122,40 @@ int CommandScript::Call(std::vector<std::string> lines, int (*fn)(void*), void* 
   return r;
 }
 
+Vector3 InViewPlane(double a, double b) {
+  Vector3 r1, r2, r3;
+  GetViewAxisRows(&r1, &r2, &r3);
+  return r1 * a + r2 * b;
+}
+
+std::string TypedPoint(const Vector3& v) {
+  char s[96];
+  snprintf(s, sizeof s, "%.17g,%.17g,%.17g", v.x, v.y, v.z);
+  return s;
+}
+
+SavedTwice SaveLoadSave() {
+  SavedTwice r;
+  char dir[] = "/tmp/qvb_roundtripXXXXXX";
+  if (!mkdtemp(dir)) return r;
+  const std::string path = std::string(dir) + "/drawing.qvb";
+  auto save = [&path] {
+    if (SaveWorkFile(path.c_str()) != 1) return std::string();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  r.first = save();
+  FreeAllLayers();
+  NewLayerAtHead();
+  r.loaded = LoadWorkFile(path.c_str()) == 1;
+  if (r.loaded) r.second = save();
+  unlink(path.c_str());
+  rmdir(dir);
+  return r;
+}
+
 bool Same(const Vector3& a, const Vector3& b, double tolerance) {
   return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
          std::fabs(a.z - b.z) <= tolerance;

@@ -20,6 +20,19 @@ using Question = AskedQuestion;
 
 bool Same(const Vector3& a, const Vector3& b, double tolerance = 1e-9);
 
+// A point in the working view's plane: a along its first axis, b along its second.
+Vector3 InViewPlane(double a, double b);
+// The point as a typed answer, exact to the last bit.
+std::string TypedPoint(const Vector3& v);
+
+// The drawing saved to a temporary work file, loaded into an empty drawing (which stays) and
+// saved again: the bytes of the two saves, empty where a step failed. The file is removed.
+struct SavedTwice {
+  std::string first, second;
+  bool loaded = false;
+};
+SavedTwice SaveLoadSave();
+
 // Records every line the model draws (through the viewport hooks) while it lives.
 struct LineRecorder {
   LineRecorder();

@@ -16,11 +16,11 @@
 
 #include "command_script.h"
 #include "files/work_file.h"
-#include "ui/config.h"
-#include "ui/prompt.h"
 #include "model/layer.h"
 #include "model/records.h"
 #include "platform/headless/headless.h"
+#include "ui/config.h"
+#include "ui/prompt.h"
 #include "ui/view_commands.h"
 #include "ui/viewport.h"
 
@@ -372,23 +372,11 @@ TEST_F(PolylineCreators, SavedShapesLoadAndSaveBackToTheSameBytes) {
   Run({"WEDGE", "0,0,0", "2", "4", "5"});
   Run({"MESH", "0,0,0", "0,4,0", "6,4,0", "6,0,0", "200", "3"});
   ASSERT_EQ(Made().size(), 8u);
-  char dir[] = "/tmp/polyline_roundtripXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/shapes.qvb";
-  auto bytes = [&] {
-    EXPECT_EQ(SaveWorkFile(path.c_str()), 1);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  const std::string first = bytes();
-  Fresh();
-  ASSERT_EQ(LoadWorkFile(path.c_str()), 1);
+  const SavedTwice saved = SaveLoadSave();
+  ASSERT_TRUE(saved.loaded);
+  ASSERT_FALSE(saved.first.empty());
   ASSERT_EQ(Made().size(), 8u);
   EXPECT_EQ(Made()[7]->segsN, 200);
   EXPECT_EQ(Made()[7]->nPoints, 201 * 4);
-  EXPECT_EQ(bytes(), first);
-  unlink(path.c_str());
-  rmdir(dir);
+  EXPECT_EQ(saved.second, saved.first);
 }
