@@ -24,26 +24,10 @@
 
 namespace {
 
-std::vector<AskedQuestion> asked;
-std::vector<std::string> script;
-size_t nextLine = 0;
-
-void FeedNext() {
-  asked.push_back({PromptText, RubberBandShape, BasePoint});
-  if (nextLine >= script.size()) return;
-  const std::string& line = script[nextLine++];
-  int x, y, key;
-  if (sscanf(line.c_str(), "click %d %d", &x, &y) == 2)
-    HeadlessQueueClick(x, y, kButtonLeft);
-  else if (sscanf(line.c_str(), "cell %d %d", &x, &y) == 2)
-    HeadlessQueueClick(x * ScreenInfo.charWidth + ScreenInfo.charWidth / 2,
-                       y * LineHeight + LineHeight / 2, kButtonLeft);
-  else if (sscanf(line.c_str(), "key %d", &key) == 1)
-    HeadlessQueueKey(key);
-  else if (line == "^C")
-    HeadlessQueueText("\x03");
-  else
-    HeadlessQueueText((line + "\r").c_str());
+std::vector<feed::Step> StepsOfLines(const std::vector<std::string>& lines) {
+  std::vector<feed::Step> steps;
+  for (const std::string& line : lines) steps.push_back(feed::FromLine(line));
+  return steps;
 }
 
 LineRecorder* recorder = nullptr;
@@ -52,7 +36,7 @@ Vector3 penAt;
 
 }  // namespace
 
-CommandScript::CommandScript() : asked(::asked) {}
+CommandScript::CommandScript() : asked(feed::Feed.asked) {}
 
 void CommandScript::SetUp() {
   HeadlessReset();
@@ -71,7 +55,7 @@ void CommandScript::SetUp() {
 }
 
 void CommandScript::TearDown() {
-  HeadlessSetIdleHook(nullptr);
+  feed::Stop();
   FreeAllLayers();
 }
 
@@ -85,38 +69,32 @@ std::string RunCommandScript(std::vector<std::string> lines) {
     PendingCommand = 0;
     return 1;
   });
-  script = std::move(lines);
-  nextLine = 0;
-  asked.clear();
+  feed::Start(StepsOfLines(lines));
   CmdTranscriptClear();
-  HeadlessSetIdleHook(FeedNext);
   CommandLoop();
-  HeadlessSetIdleHook(nullptr);
+  feed::Stop();
   return CmdTranscript();
 }
 
 std::vector<std::string> CommandScript::Prompts() const {
   std::vector<std::string> all;
-  for (const AskedQuestion& q : asked)
+  for (const AskedQuestion& q : feed::Feed.asked)
     if (all.empty() || all.back() != q.prompt) all.push_back(q.prompt);
   return all;
 }
 
 const std::vector<AskedQuestion>& CommandScript::Asked() const {
-  return asked;
+  return feed::Feed.asked;
 }
 
 int CommandScript::Call(std::vector<std::string> lines, int (*fn)(void*), void* arg,
                         std::string* text, int running) {
-  script = std::move(lines);
-  nextLine = 0;
-  asked.clear();
+  feed::Start(StepsOfLines(lines));
   CmdTranscriptClear();
   PendingCommand = 0;
   RunningCommand = LastCommand = running;
-  HeadlessSetIdleHook(FeedNext);
   int r = fn(arg);
-  HeadlessSetIdleHook(nullptr);
+  feed::Stop();
   RunningCommand = 0;
   *text = CmdTranscript();
   return r;

@@ -10,12 +10,8 @@
 #include <vector>
 
 #include "model/vector3.h"
+#include "tests/support/script_feed.h"
 
-struct AskedQuestion {
-  std::string prompt;
-  int band;
-  Vector3 base;
-};
 using Question = AskedQuestion;
 
 bool Same(const Vector3& a, const Vector3& b, double tolerance = 1e-9);

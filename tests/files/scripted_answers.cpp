@@ -1,32 +1,22 @@
 #include "scripted_answers.h"
 
-#include "platform/headless/headless.h"
-#include "ui/prompt.h"
-
-namespace {
-std::vector<std::string> Script;
-std::vector<std::string> Asked;
-size_t NextLine = 0;
-
-void FeedNext() {
-  Asked.push_back(PromptText);
-  // Ctrl-C answers by itself; every other line ends with Enter.
-  const std::string line = NextLine < Script.size() ? Script[NextLine++] : "\x03";
-  HeadlessQueueText(line == "\x03" ? line.c_str() : (line + "\r").c_str());
-}
-}  // namespace
+#include "tests/support/script_feed.h"
 
 void ScriptAnswers(std::vector<std::string> lines) {
-  Script = std::move(lines);
-  NextLine = 0;
-  Asked.clear();
-  HeadlessSetIdleHook(FeedNext);
+  std::vector<feed::Step> steps;
+  // Ctrl-C answers by itself; every other line ends with Enter.
+  for (const std::string& line : lines)
+    steps.push_back(line == "\x03" ? feed::CtrlC() : feed::Line(line));
+  feed::Start(std::move(steps), feed::CtrlC());
 }
 
 const std::vector<std::string>& AskedPrompts() {
-  return Asked;
+  static std::vector<std::string> prompts;
+  prompts.clear();
+  for (const AskedQuestion& q : feed::Feed.asked) prompts.push_back(q.prompt);
+  return prompts;
 }
 
 void StopAnswering() {
-  HeadlessSetIdleHook(nullptr);
+  feed::Stop();
 }

@@ -1,46 +1,33 @@
 #include "scripted_input.h"
 
-#include "platform/headless/headless.h"
-#include "platform/x11.h"
-#include "ui/screen.h"
-
-namespace {
-std::vector<Step> Steps;
-size_t Next = 0;
-void Feed() {
-  if (Next < Steps.size()) Steps[Next++]();
-}
-}  // namespace
+#include "tests/support/script_feed.h"
 
 void RunScript(std::vector<Step> steps) {
-  Steps = std::move(steps);
-  Next = 0;
-  HeadlessSetIdleHook(Feed);
+  feed::Start(std::move(steps));
 }
 
 void StopScript() {
-  HeadlessSetIdleHook(nullptr);
-  Steps.clear();
+  feed::Stop();
 }
 
 Step DialogBox::Click(int col, int row) const {
   int w = width, h = height;
+  // Placed as the dialog engine centres a box, when the step runs.
   return [=] {
     int left = (ScreenInfo.textColumns + 1) / 2 - w / 2 - 1;
     int top = (ScreenInfo.textRows + 1) / 2 - h / 2 - 1;
     if (left < 0) left = 0;
     if (top < 0) top = 0;
-    HeadlessQueueClick((left + col) * ScreenInfo.charWidth + ScreenInfo.charWidth / 2,
-                       (top + row) * LineHeight + LineHeight / 2, kButtonLeft);
+    feed::QueueCellClick(left + col, top + row);
   };
 }
 
 Step Type(const std::string& text) {
-  return [=] { HeadlessQueueText(text.c_str()); };
+  return feed::Keys(text);
 }
 
 Step CtrlC() {
-  return [] { HeadlessQueueKey(3); };
+  return feed::CtrlC();
 }
 
 namespace browser {

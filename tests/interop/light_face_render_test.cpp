@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/face_commands.h"
 #include "commands/light_commands.h"
@@ -14,6 +15,7 @@
 #include "model/primitive.h"
 #include "platform/headless/headless.h"
 #include "render_fixture.h"
+#include "tests/support/script_feed.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/console.h"
@@ -104,15 +106,12 @@ TEST_F(LightFaceRender, SpotLightLightsWhatItIsAimedAt) {
   strcpy(NewPrimitiveObject(&s)->texture, "matte");
   // Typed in the parallel view the program starts in (points are refused in a camera view).
   WorkView = saved;
-  static const char* const kTyped[] = {"SPOTLIGHT\r", "-8,1,-2\r", "0,0,0\r", "15\r", "20\r",
-                                       "EXIT\r",      "N\r"};
-  static size_t next;
-  next = 0;
-  HeadlessSetIdleHook([] {
-    if (next < sizeof kTyped / sizeof *kTyped) HeadlessQueueText(kTyped[next++]);
-  });
+  std::vector<feed::Step> typed;
+  for (const char* line : {"SPOTLIGHT", "-8,1,-2", "0,0,0", "15", "20", "EXIT", "N"})
+    typed.push_back(feed::Line(line));
+  feed::Start(std::move(typed));
   CommandLoop();
-  HeadlessSetIdleHook(nullptr);
+  feed::Stop();
   CameraView();
   ObjectNode* light = CurrentLayer->firstObject;
   ASSERT_EQ(light->kind, KIND_LIGHT) << CmdTranscript();

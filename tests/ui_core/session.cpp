@@ -8,6 +8,7 @@
 #include "model/selection.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
+#include "tests/support/script_feed.h"
 #include "ui/command_loop.h"
 #include "ui/command_table.h"
 #include "ui/config.h"
@@ -135,22 +136,16 @@ std::string RunScript(const char* text) {
   return RunQueued();
 }
 
-namespace {
-std::vector<void (*)()> Steps;
-size_t NextStep = 0;
-void FeedNextStep() {
-  if (NextStep < Steps.size()) Steps[NextStep++]();
+std::string RunFeed(std::vector<feed::Step> steps) {
+  feed::Start(std::move(steps));
+  feed::Next();
+  std::string t = RunQueued();
+  feed::Stop();
+  return t;
 }
-}  // namespace
 
 std::string RunSteps(std::vector<void (*)()> steps) {
-  Steps = std::move(steps);
-  NextStep = 0;
-  HeadlessSetIdleHook(FeedNextStep);
-  FeedNextStep();
-  std::string t = RunQueued();
-  HeadlessSetIdleHook(nullptr);
-  return t;
+  return RunFeed(std::vector<feed::Step>(steps.begin(), steps.end()));
 }
 
 int Count(const std::string& hay, const std::string& needle) {

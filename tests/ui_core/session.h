@@ -3,6 +3,7 @@
 // small test-only command handlers bound to command numbers whose real modules come later.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ std::string RunQueued();
 // program has taken everything queued before (so pointer events, which the platform takes
 // ahead of queued keys, come in their place).
 std::string RunSteps(std::vector<void (*)()> steps);
+// The same for steps of any kind (feed::Step of tests/support/script_feed.h).
+std::string RunFeed(std::vector<std::function<void()>> steps);
 
 // The count of non-overlapping occurrences of needle in hay.
 int Count(const std::string& hay, const std::string& needle);

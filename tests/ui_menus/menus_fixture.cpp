@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
+#include "tests/support/script_feed.h"
 #include "ui/command_table.h"
 #include "ui/config.h"
 #include "ui/screen.h"
@@ -80,30 +81,19 @@ void FillPattern() {
   }
 }
 
-namespace {
-std::vector<void (*)()> Steps;
-size_t NextStep = 0;
-void Feed() {
-  if (NextStep < Steps.size()) Steps[NextStep++]();
-}
-}  // namespace
-
 void RunInSteps(std::vector<void (*)()> steps) {
-  Steps = std::move(steps);
-  NextStep = 0;
-  HeadlessSetIdleHook(Feed);
+  feed::Start(std::vector<feed::Step>(steps.begin(), steps.end()));
 }
 
 void StopSteps() {
-  HeadlessSetIdleHook(nullptr);
-  Steps.clear();
+  feed::Stop();
 }
 
 int CellX(int col) {
-  return col * ScreenInfo.charWidth + ScreenInfo.charWidth / 2;
+  return feed::CellX(col);
 }
 int CellY(int row) {
-  return row * LineHeight + LineHeight / 2;
+  return feed::CellY(row);
 }
 
 void QueueClickCell(int col, int row, int button) {

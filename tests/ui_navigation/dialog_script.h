@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-// The absolute cell of element id (an INPUT, CHECK or BUTTON) of a support dialog file;
-// -1 and -1 when the file has none.
-void DialogElementCell(const char* file, int id, int* col, int* row);
+// DialogElementCell (the cell of an element by its id) comes with the feed.
+#include "tests/support/script_feed.h"
 
 // One action of a script: a click on element id of the file (id 0: none), then, when text is
 // not empty, the text and Enter.

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "session.h"
+#include "tests/support/script_feed.h"
 #include "ui/command_loop.h"
 #include "ui/selection_prompt.h"
 #include "ui/viewport.h"
@@ -77,17 +78,6 @@ int TestEdit() {                                    // COPY (304): one object on
 }
 
 // ---- the script: keys and clicks, each fed once everything before it was taken ----
-struct Step {
-  std::string text;
-  Vector3 at;
-  bool click;
-};
-std::vector<Step> Script;
-size_t Next = 0;
-
-Step Keys(const char* text) { return {text, Vector3(), false}; }
-Step Click(double x, double y) { return {"", Vector3(x, y, 0), true}; }
-
 int PixelX(const Vector3& p) {
   WorldToScreen(&WorkView, &p);
   return PixelOf(WorkView.screenX);
@@ -97,20 +87,13 @@ int PixelY(const Vector3& p) {
   return PixelOf(WorkView.screenY);
 }
 
-void FeedStep() {
-  if (Next >= Script.size()) return;
-  const Step& s = Script[Next++];
-  if (s.click)
-    HeadlessQueueClick(PixelX(s.at), PixelY(s.at), kButtonLeft);
-  else
-    HeadlessQueueText(s.text.c_str());
+feed::Step Keys(const char* text) { return feed::Keys(text); }
+// A click on a world point, placed in the view as it stands when the step runs.
+feed::Step Click(double x, double y) {
+  return [at = Vector3(x, y, 0)] { HeadlessQueueClick(PixelX(at), PixelY(at), kButtonLeft); };
 }
 
-std::string Play(std::vector<Step> steps) {
-  Script = std::move(steps);
-  Next = 0;
-  return RunSteps(std::vector<void (*)()>(Script.size(), FeedStep));
-}
+std::string Play(std::vector<feed::Step> steps) { return RunFeed(std::move(steps)); }
 
 class SelectPromptTest : public ::testing::Test {
  protected:
