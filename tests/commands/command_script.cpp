@@ -12,6 +12,7 @@
 #include "files/work_file.h"
 #include "model/hooks.h"
 #include "model/layer.h"
+#include "model/records.h"
 #include "model/selection.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
@@ -187,4 +188,15 @@ void SaveLoadSave(std::string* first, std::string* second) {
   bytes(second);
   unlink(path.c_str());
   rmdir(dir);
+}
+
+std::vector<PolyObject*> PolylinesMade() {
+  std::vector<PolyObject*> all;
+  for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)
+    if (n->kind == KIND_POLYLINE) all.insert(all.begin(), static_cast<PolyObject*>(n->data));
+  return all;
+}
+
+std::vector<Vector3> PolyPoints(const PolyObject* p) {
+  return std::vector<Vector3>(p->points, p->points + p->nPoints);
 }

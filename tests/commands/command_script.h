@@ -16,6 +16,12 @@ using Question = AskedQuestion;
 
 bool Same(const Vector3& a, const Vector3& b, double tolerance = 1e-9);
 
+struct PolyObject;
+// The polyline objects of the first layer, oldest first.
+std::vector<PolyObject*> PolylinesMade();
+// The points of a polyline object.
+std::vector<Vector3> PolyPoints(const PolyObject* p);
+
 // A point in the working view's plane: a along its first axis, b along its second.
 Vector3 InViewPlane(double a, double b);
 // The point as a typed answer, exact to the last bit.

@@ -33,15 +33,8 @@ class Constructions : public CommandScript {
     free(p.points);
     return static_cast<PolyObject*>(n->data);
   }
-  static std::vector<PolyObject*> Polys() {
-    std::vector<PolyObject*> all;
-    for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)
-      if (n->kind == KIND_POLYLINE) all.insert(all.begin(), static_cast<PolyObject*>(n->data));
-    return all;
-  }
-  static std::vector<Vector3> Points(const PolyObject* p) {
-    return std::vector<Vector3>(p->points, p->points + p->nPoints);
-  }
+  static std::vector<PolyObject*> Polys() { return PolylinesMade(); }
+  static std::vector<Vector3> Points(const PolyObject* p) { return PolyPoints(p); }
   static void ExpectPoints(const PolyObject* p, const std::vector<Vector3>& want,
                            const std::string& what) {
     ASSERT_EQ(p->nPoints, static_cast<int>(want.size())) << what;

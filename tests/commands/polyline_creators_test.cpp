@@ -34,15 +34,8 @@ class PolylineCreators : public CommandScript {
     SegmentValue = 12;
   }
   // The polyline objects made, oldest first.
-  static std::vector<PolyObject*> Made() {
-    std::vector<PolyObject*> all;
-    for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)
-      if (n->kind == KIND_POLYLINE) all.insert(all.begin(), static_cast<PolyObject*>(n->data));
-    return all;
-  }
-  static std::vector<Vector3> Points(const PolyObject* p) {
-    return std::vector<Vector3>(p->points, p->points + p->nPoints);
-  }
+  static std::vector<PolyObject*> Made() { return PolylinesMade(); }
+  static std::vector<Vector3> Points(const PolyObject* p) { return PolyPoints(p); }
   static int Count(const std::string& text, const std::string& part) {
     int n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
