@@ -354,63 +354,103 @@ int WriteWorkFields(const void* record, const WorkField* fields, int count) {
   return 1;
 }
 
-int ReadWorkField(void* record, const WorkField* fields, int count, int tag) {
-  const WorkField* f = nullptr;
-  for (int i = 0; i < count && !f; ++i)
-    if (fields[i].subtag == tag) f = &fields[i];
-  if (!f) return 0;
-  void* field = static_cast<char*>(record) + f->offset;
-  switch (f->type) {
+namespace {
+
+// The bytes of a value of n bytes: in place in the read buffer when it holds them all, else
+// read into scratch. Null when the file ends first (WorkFileEnded is then set).
+inline const unsigned char* ValueBytes(size_t n, unsigned char* scratch) {
+  if (ReadHave - ReadAt >= n && !WorkFileEnded) {
+    const unsigned char* p = ReadBuffer + ReadAt;
+    ReadAt += n;
+    return p;
+  }
+  return ReadRawSlow(scratch, n) ? scratch : nullptr;
+}
+
+// Reads the value of row f into record.
+void ReadFieldValue(void* record, const WorkField& f) {
+  void* field = static_cast<char*>(record) + f.offset;
+  unsigned char scratch[24];
+  const unsigned char* b;
+  switch (f.type) {
     case WF_FIELD_INT: {
-      int v = ReadInt();
-      if (!WorkFileEnded) *static_cast<int32_t*>(field) = f->lo <= f->hi ? Clamp(v, f->lo, f->hi) : v;
+      if (!(b = ValueBytes(4, scratch))) break;
+      int32_t v;
+      memcpy(&v, b, 4);
+      *static_cast<int32_t*>(field) = f.lo <= f.hi ? Clamp(v, f.lo, f.hi) : v;
       break;
     }
-    case WF_FIELD_BYTE: {
-      int v = ReadByte();
-      if (!WorkFileEnded) *static_cast<uint8_t*>(field) = static_cast<uint8_t>(v);
+    case WF_FIELD_BYTE:
+      if ((b = ValueBytes(1, scratch))) *static_cast<uint8_t*>(field) = b[0];
       break;
-    }
-    case WF_FIELD_SMALL: {
-      int v = ReadByte();
-      if (!WorkFileEnded) *static_cast<int32_t*>(field) = v;
+    case WF_FIELD_SMALL:
+      if ((b = ValueBytes(1, scratch))) *static_cast<int32_t*>(field) = b[0];
       break;
-    }
     case WF_FIELD_DOUBLE: {
-      double v = ReadDouble();
-      if (!WorkFileEnded) TakeDouble(static_cast<double*>(field), v);
+      if (!(b = ValueBytes(8, scratch))) break;
+      double v;
+      memcpy(&v, b, 8);
+      TakeDouble(static_cast<double*>(field), v);
       break;
     }
     case WF_FIELD_VECTOR: {
-      Vector3 v = ReadVector();
-      if (!WorkFileEnded) TakeVector(static_cast<Vector3*>(field), v);
+      if (!(b = ValueBytes(24, scratch))) break;
+      Vector3 v;
+      memcpy(&v.x, b, 8);
+      memcpy(&v.y, b + 8, 8);
+      memcpy(&v.z, b + 16, 8);
+      TakeVector(static_cast<Vector3*>(field), v);
       break;
     }
     case WF_FIELD_TEXT:
     case WF_FIELD_LINE: {
       char text[256];
-      int n = f->size < static_cast<int>(sizeof text) ? f->size : static_cast<int>(sizeof text);
+      int n = f.size < static_cast<int>(sizeof text) ? f.size : static_cast<int>(sizeof text);
       memcpy(text, field, static_cast<size_t>(n));
       ReadBytes(text, n);
       text[n - 1] = '\0';
       // A LINE goes into a file of lines (the ray tracer's options): no line breaks or other
       // controls.
-      if (f->type == WF_FIELD_LINE)
+      if (f.type == WF_FIELD_LINE)
         for (char* p = text; *p; ++p)
           if (static_cast<unsigned char>(*p) < 32) *p = ' ';
       memcpy(field, text, static_cast<size_t>(n));
       break;
     }
   }
+}
+
+// The row of sub-tag tag; rows are written in table order, so the row after the last one
+// read is tried first.
+inline const WorkField* FindRow(const WorkField* fields, int count, int tag, int hint) {
+  if (hint < count && fields[hint].subtag == tag) return &fields[hint];
+  for (int i = 0; i < count; ++i)
+    if (fields[i].subtag == tag) return &fields[i];
+  return nullptr;
+}
+
+}  // namespace
+
+int ReadWorkField(void* record, const WorkField* fields, int count, int tag) {
+  const WorkField* f = FindRow(fields, count, tag, 0);
+  if (!f) return 0;
+  ReadFieldValue(record, *f);
   return 1;
 }
 
 bool ReadWorkFields(void* record, const WorkField* fields, int count, int endTag) {
+  int hint = 0;
   for (;;) {
     int tag = ReadByte();
     if (WorkFileEnded) return false;
     if (tag == endTag) return true;
-    if (!ReadWorkField(record, fields, count, tag)) ++WorkLoad.unknownSubtags;
+    const WorkField* f = FindRow(fields, count, tag, hint);
+    if (!f) {
+      ++WorkLoad.unknownSubtags;
+      continue;
+    }
+    ReadFieldValue(record, *f);
+    hint = static_cast<int>(f - fields) + 1;
   }
 }
 
