@@ -1,12 +1,14 @@
 // Command table loader and lookups.
 #include "ui/command_table.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "ui/console.h"
 #include "ui/definition.h"
@@ -50,6 +52,9 @@ int LoadCommandTable(const char* path) {
   std::string line;
   int lineNumber = 0;
   bool full = false;
+  // The names so far, case folded as SameString compares them: a duplicate is found in one
+  // look-up instead of a walk of every earlier row.
+  std::unordered_set<std::string> seen;
   int c;
   for (;;) {
     line.clear();
@@ -78,11 +83,10 @@ int LoadCommandTable(const char* path) {
     }
     CommandEntry& e = CommandTable[CommandCount];
     CopyText(e.name, name);
-    for (int i = 0; i < CommandCount; ++i)
-      if (SameString(CommandTable[i].name, e.name)) {
-        Warn(path, lineNumber, "duplicate command name (the first row holds):", e.name);
-        break;
-      }
+    std::string folded(e.name);
+    for (char& ch : folded) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    if (!seen.insert(std::move(folded)).second)
+      Warn(path, lineNumber, "duplicate command name (the first row holds):", e.name);
     e.number = DecimalValue(number);
     e.key = ParseDefinitionLine(key, line.c_str(), 3) ? DecimalValue(key) : -1;
     ++CommandCount;
