@@ -429,6 +429,67 @@ inline const WorkField* FindRow(const WorkField* fields, int count, int tag, int
   return nullptr;
 }
 
+// The longest value read in place (a text is read up to 256 bytes) and its sub-tag.
+constexpr size_t kInPlaceRoom = 1 + 256;
+
+// A text value of n bytes at b: as ReadFieldValue stores it.
+void TakeText(void* record, const WorkField& f, const unsigned char* b, int n) {
+  char* field = static_cast<char*>(record) + f.offset;
+  memcpy(field, b, static_cast<size_t>(n));
+  field[n - 1] = '\0';
+  if (f.type == WF_FIELD_LINE)
+    for (char* p = field; *p; ++p)
+      if (static_cast<unsigned char>(*p) < 32) *p = ' ';
+}
+
+// Stores the value of row f that starts at b (the buffer holds all of it, as ReadFieldValue
+// would store it); returns the byte after it.
+inline const unsigned char* DecodeInPlace(void* record, const WorkField& f, const unsigned char* b) {
+  char* field = static_cast<char*>(record) + f.offset;
+  switch (f.type) {
+    case WF_FIELD_INT: {
+      int32_t v;
+      memcpy(&v, b, 4);
+      if (f.lo <= f.hi) v = Clamp(v, f.lo, f.hi);
+      memcpy(field, &v, 4);
+      return b + 4;
+    }
+    case WF_FIELD_BYTE:
+      *reinterpret_cast<uint8_t*>(field) = b[0];
+      return b + 1;
+    case WF_FIELD_SMALL: {
+      const int32_t v = b[0];
+      memcpy(field, &v, 4);
+      return b + 1;
+    }
+    case WF_FIELD_DOUBLE: {
+      double v;
+      memcpy(&v, b, 8);
+      if (std::isfinite(v))
+        memcpy(field, &v, 8);
+      else
+        ++WorkLoad.repairedValues;
+      return b + 8;
+    }
+    case WF_FIELD_VECTOR: {
+      double v[3];
+      memcpy(v, b, 24);
+      if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]))
+        memcpy(field, v, 24);
+      else
+        ++WorkLoad.repairedValues;
+      return b + 24;
+    }
+    case WF_FIELD_TEXT:
+    case WF_FIELD_LINE: {
+      const int n = f.size < 256 ? f.size : 256;
+      TakeText(record, f, b, n);
+      return b + n;
+    }
+  }
+  return b;
+}
+
 }  // namespace
 
 int ReadWorkField(void* record, const WorkField* fields, int count, int tag) {
@@ -441,6 +502,27 @@ int ReadWorkField(void* record, const WorkField* fields, int count, int tag) {
 bool ReadWorkFields(void* record, const WorkField* fields, int count, int endTag) {
   int hint = 0;
   for (;;) {
+    if (ReadHave - ReadAt >= kInPlaceRoom && !WorkFileEnded) {
+      // Whole values in the buffer: decode them there, with a cursor of our own.
+      const unsigned char* b = ReadBuffer + ReadAt;
+      const unsigned char* last = ReadBuffer + ReadHave - kInPlaceRoom;
+      while (b <= last) {
+        const int tag = *b++;
+        if (tag == endTag) {
+          ReadAt = static_cast<size_t>(b - ReadBuffer);
+          return true;
+        }
+        const WorkField* f = FindRow(fields, count, tag, hint);
+        if (!f) {
+          ++WorkLoad.unknownSubtags;
+          continue;
+        }
+        b = DecodeInPlace(record, *f, b);
+        hint = static_cast<int>(f - fields) + 1;
+      }
+      ReadAt = static_cast<size_t>(b - ReadBuffer);
+      continue;
+    }
     int tag = ReadByte();
     if (WorkFileEnded) return false;
     if (tag == endTag) return true;
