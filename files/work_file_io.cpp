@@ -490,6 +490,121 @@ inline const unsigned char* DecodeInPlace(void* record, const WorkField& f, cons
   return b;
 }
 
+// The common layout of a record: every row of its table once, in table order (as the writer
+// writes it), then the end tag. A plan of a table gives where each row's sub-tag and value sit
+// in that layout and the rows grouped by type, so a record in that layout is checked with one
+// loop over its sub-tags and decoded with one loop per type, no branch per field.
+constexpr int kPlanRows = 64;
+constexpr int kPlanTypes = WF_FIELD_LINE + 1;
+
+struct InOrderPlan {
+  const WorkField* fields = nullptr;
+  int count = 0;
+  size_t bytes = 0;  // the layout up to the end tag
+  uint16_t tagAt[kPlanRows];
+  uint16_t valueAt[kPlanRows];
+  uint8_t byType[kPlanRows];          // row numbers, grouped by type
+  uint8_t typeStart[kPlanTypes + 1];  // the rows of type t: byType[typeStart[t]..typeStart[t+1])
+  bool usable = false;
+};
+
+size_t ValueSize(const WorkField& f) {
+  switch (f.type) {
+    case WF_FIELD_INT: return 4;
+    case WF_FIELD_BYTE:
+    case WF_FIELD_SMALL: return 1;
+    case WF_FIELD_DOUBLE: return 8;
+    case WF_FIELD_VECTOR: return 24;
+    case WF_FIELD_TEXT:
+    case WF_FIELD_LINE: return static_cast<size_t>(f.size < 256 ? f.size : 256);
+  }
+  return 0;
+}
+
+// The plan of a table (tables are of static storage: a plan is made once per table).
+const InOrderPlan& PlanOf(const WorkField* fields, int count) {
+  static InOrderPlan plans[8];
+  static InOrderPlan none;
+  for (InOrderPlan& p : plans)
+    if (p.fields == fields && p.count == count) return p;
+  InOrderPlan* p = nullptr;
+  for (InOrderPlan& q : plans)
+    if (!q.fields) {
+      p = &q;
+      break;
+    }
+  if (!p || count > kPlanRows) return none;
+  p->fields = fields;
+  p->count = count;
+  size_t at = 0;
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    if (fields[i].subtag < 0 || fields[i].subtag > 255 || ValueSize(fields[i]) == 0) ok = false;
+    p->tagAt[i] = static_cast<uint16_t>(at);
+    p->valueAt[i] = static_cast<uint16_t>(at + 1);
+    at += 1 + ValueSize(fields[i]);
+  }
+  p->bytes = at;
+  int k = 0;
+  for (int t = 0; t < kPlanTypes; ++t) {
+    p->typeStart[t] = static_cast<uint8_t>(k);
+    for (int i = 0; i < count; ++i)
+      if (fields[i].type == t) p->byType[k++] = static_cast<uint8_t>(i);
+  }
+  p->typeStart[kPlanTypes] = static_cast<uint8_t>(k);
+  p->usable = ok && k == count && at + 1 <= sizeof ReadBuffer / 2;
+  return *p;
+}
+
+// Decodes a record in the plan's layout at b, the end tag included; false (nothing stored)
+// when the bytes are in another layout.
+bool DecodeInOrder(void* record, const InOrderPlan& plan, const unsigned char* b, int endTag) {
+  const WorkField* fields = plan.fields;
+  for (int i = 0; i < plan.count; ++i)
+    if (b[plan.tagAt[i]] != fields[i].subtag) return false;
+  if (b[plan.bytes] != endTag) return false;
+  char* base = static_cast<char*>(record);
+  for (int k = plan.typeStart[WF_FIELD_VECTOR]; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
+    const int i = plan.byType[k];
+    double v[3];
+    memcpy(v, b + plan.valueAt[i], 24);
+    if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]))
+      memcpy(base + fields[i].offset, v, 24);
+    else
+      ++WorkLoad.repairedValues;
+  }
+  for (int k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
+    const int i = plan.byType[k];
+    double v;
+    memcpy(&v, b + plan.valueAt[i], 8);
+    if (std::isfinite(v))
+      memcpy(base + fields[i].offset, &v, 8);
+    else
+      ++WorkLoad.repairedValues;
+  }
+  for (int k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k) {
+    const WorkField& f = fields[plan.byType[k]];
+    int32_t v;
+    memcpy(&v, b + plan.valueAt[plan.byType[k]], 4);
+    if (f.lo <= f.hi) v = Clamp(v, f.lo, f.hi);
+    memcpy(base + f.offset, &v, 4);
+  }
+  for (int k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k) {
+    const int i = plan.byType[k];
+    base[fields[i].offset] = static_cast<char>(b[plan.valueAt[i]]);
+  }
+  for (int k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
+    const int i = plan.byType[k];
+    const int32_t v = b[plan.valueAt[i]];
+    memcpy(base + fields[i].offset, &v, 4);
+  }
+  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_LINE + 1]; ++k) {
+    const WorkField& f = fields[plan.byType[k]];
+    TakeText(record, f, b + plan.valueAt[plan.byType[k]], static_cast<int>(ValueSize(f)));
+  }
+  return true;
+}
+
 }  // namespace
 
 int ReadWorkField(void* record, const WorkField* fields, int count, int tag) {
@@ -500,6 +615,12 @@ int ReadWorkField(void* record, const WorkField* fields, int count, int tag) {
 }
 
 bool ReadWorkFields(void* record, const WorkField* fields, int count, int endTag) {
+  const InOrderPlan& plan = PlanOf(fields, count);
+  if (plan.usable && ReadHave - ReadAt >= plan.bytes + 1 && !WorkFileEnded &&
+      DecodeInOrder(record, plan, ReadBuffer + ReadAt, endTag)) {
+    ReadAt += plan.bytes + 1;
+    return true;
+  }
   int hint = 0;
   for (;;) {
     if (ReadHave - ReadAt >= kInPlaceRoom && !WorkFileEnded) {
