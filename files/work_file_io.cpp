@@ -90,6 +90,14 @@ long WorkFileBytesLeft() {
   return (end > here ? end - here : 0) + static_cast<long>(ReadHave - ReadAt);
 }
 
+const unsigned char* WorkFilePeek(size_t n) {
+  return ReadHave - ReadAt >= n && !WorkFileEnded ? ReadBuffer + ReadAt : nullptr;
+}
+
+void WorkFileSkip(size_t n) {
+  ReadAt += n;
+}
+
 int ReadChar() {
   signed char c;
   return ReadRaw(&c, 1) ? c : 0;
