@@ -329,7 +329,12 @@ int ReadSettings() {
 
 // ---- tables of tagged fields -----------------------------------------------------------
 
+namespace {
+bool WriteInOrder(const void* record, const WorkField* fields, int count);
+}  // namespace
+
 int WriteWorkFields(const void* record, const WorkField* fields, int count) {
+  if (WriteInOrder(record, fields, count)) return 1;
   const char* base = static_cast<const char*>(record);
   for (int i = 0; i < count; ++i) {
     const WorkField& f = fields[i];
@@ -514,6 +519,7 @@ struct InOrderPlan {
   uint8_t byType[kPlanRows];          // row numbers, grouped by type
   uint8_t typeStart[kPlanTypes + 1];  // the rows of type t: byType[typeStart[t]..typeStart[t+1])
   bool usable = false;
+  bool writable = false;  // every text as long on the way out as on the way in
 };
 
 size_t ValueSize(const WorkField& f) {
@@ -561,6 +567,10 @@ const InOrderPlan& PlanOf(const WorkField* fields, int count) {
   }
   p->typeStart[kPlanTypes] = static_cast<uint8_t>(k);
   p->usable = ok && k == count && at + 1 <= sizeof ReadBuffer / 2;
+  p->writable = p->usable;
+  for (int i = 0; i < count; ++i)
+    if ((fields[i].type == WF_FIELD_TEXT || fields[i].type == WF_FIELD_LINE) && fields[i].size > 64)
+      p->writable = false;
   return *p;
 }
 
@@ -610,6 +620,50 @@ bool DecodeInOrder(void* record, const InOrderPlan& plan, const unsigned char* b
     const WorkField& f = fields[plan.byType[k]];
     TakeText(record, f, b + plan.valueAt[plan.byType[k]], static_cast<int>(ValueSize(f)));
   }
+  return true;
+}
+
+// Writes every row in the plan's layout straight into the write buffer when it has room (and
+// no error or test limit is pending); false when the general road must write them.
+bool WriteInOrder(const void* record, const WorkField* fields, int count) {
+  const InOrderPlan& plan = PlanOf(fields, count);
+  if (!plan.writable || WriteHave + plan.bytes > sizeof WriteBuffer || WriteError ||
+      WorkFileWriteLimit >= 0 || !WorkFileHandle)
+    return false;
+  unsigned char* b = WriteBuffer + WriteHave;
+  const char* base = static_cast<const char*>(record);
+  for (int i = 0; i < count; ++i) b[plan.tagAt[i]] = static_cast<unsigned char>(fields[i].subtag);
+  for (int k = plan.typeStart[WF_FIELD_VECTOR]; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
+    const int i = plan.byType[k];
+    memcpy(b + plan.valueAt[i], base + fields[i].offset, 24);
+  }
+  for (int k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
+    const int i = plan.byType[k];
+    memcpy(b + plan.valueAt[i], base + fields[i].offset, 8);
+  }
+  for (int k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k) {
+    const int i = plan.byType[k];
+    memcpy(b + plan.valueAt[i], base + fields[i].offset, 4);
+  }
+  for (int k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k) {
+    const int i = plan.byType[k];
+    b[plan.valueAt[i]] = static_cast<unsigned char>(base[fields[i].offset]);
+  }
+  for (int k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
+    const int i = plan.byType[k];
+    int32_t v;
+    memcpy(&v, base + fields[i].offset, 4);
+    b[plan.valueAt[i]] = static_cast<unsigned char>(v);
+  }
+  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_LINE + 1]; ++k) {
+    const WorkField& f = fields[plan.byType[k]];
+    unsigned char* to = b + plan.valueAt[plan.byType[k]];
+    const size_t n = static_cast<size_t>(f.size);
+    const size_t len = strnlen(base + f.offset, n);
+    memcpy(to, base + f.offset, len);
+    memset(to + len, 0, n - len);
+  }
+  WriteHave += plan.bytes;
   return true;
 }
 
