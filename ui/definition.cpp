@@ -11,60 +11,68 @@ namespace {
 // Returns 0 for a comment line or an unclosed quote, 1 otherwise; *closed tells whether the
 // walk met the closing ")".
 int CleanLine(std::string& s, bool* closed) {
+  // The kept characters are moved down in place (w <= r); on an early return the rest of
+  // the line stays after them as it was.
   bool quoted = false;
-  size_t i = 0;
+  const size_t n = s.size();
+  size_t w = 0;
   *closed = false;
-  while (i < s.size()) {
-    char c = s[i];
+  for (size_t r = 0; r < n; ++r) {
+    const char c = s[r];
     if (!quoted && c == ')') {
       *closed = true;
+      s.erase(w, r - w);
       return 1;
     }
-    if (!quoted && c == '/' && i + 1 < s.size() && s[i + 1] == '/') return i == 0 ? 0 : 1;
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == ' ') {
-      s.erase(i, 1);
-      continue;
+    if (!quoted && c == '/' && r + 1 < n && s[r + 1] == '/') {
+      const int result = w == 0 ? 0 : 1;
+      s.erase(w, r - w);
+      return result;
     }
-    ++i;
+    if (c == '"')
+      quoted = !quoted;
+    else if (!quoted && c == ' ')
+      continue;
+    s[w++] = c;
   }
+  s.resize(w);
   return quoted ? 0 : 1;
 }
 
-// The argument walk of the n-th argument (n >= 1): on success s holds the argument.
+// The argument walk of the n-th argument (n >= 1): on success s holds the argument; on
+// failure s holds what follows the last "(" or "," the walk passed.
 int PickArgument(std::string& s, int n) {
   bool quoted = false;
   bool inList = false;
   int commas = 0;
-  size_t i = 0;
-  while (i < s.size()) {
-    char c = s[i];
+  size_t from = 0;  // where the argument under the walk starts
+  const size_t size = s.size();
+  for (size_t i = 0; i < size; ++i) {
+    const char c = s[i];
     if (c == '"') {
       quoted = !quoted;
     } else if (!quoted && c == '(') {
-      s.erase(0, i + 1);
+      from = i + 1;
       inList = true;
-      i = 0;
-      continue;
     } else if (!quoted && inList && c == ',') {
       ++commas;
       if (commas == n) {
         s.resize(i);
+        s.erase(0, from);
         return 1;
       }
-      s.erase(0, i + 1);
-      i = 0;
-      continue;
+      from = i + 1;
     } else if (!quoted && inList && c == ')') {
       if (commas + 1 == n) {
         s.resize(i);
+        s.erase(0, from);
         return 1;
       }
+      s.erase(0, from);
       return 0;
     }
-    ++i;
   }
+  s.erase(0, from);
   return 0;
 }
 
