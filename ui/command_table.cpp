@@ -55,11 +55,13 @@ int LoadCommandTable(const char* path) {
   // The names so far, case folded as SameString compares them: a duplicate is found in one
   // look-up instead of a walk of every earlier row.
   std::unordered_set<std::string> seen;
-  int c;
+  char* raw = nullptr;  // one line at a time, the newline cut off
+  size_t rawSize = 0;
   for (;;) {
-    line.clear();
-    while ((c = fgetc(f)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-    if (c == EOF && line.empty()) break;
+    const ssize_t got = getline(&raw, &rawSize, f);
+    if (got <= 0) break;
+    line.assign(raw, static_cast<size_t>(got));
+    if (line.back() == '\n') line.pop_back();
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kLongestLine) {
@@ -91,6 +93,7 @@ int LoadCommandTable(const char* path) {
     e.key = ParseDefinitionLine(key, line.c_str(), 3) ? DecimalValue(key) : -1;
     ++CommandCount;
   }
+  free(raw);
   fclose(f);
   CommandTableUnloaded = 0;
   return 1;

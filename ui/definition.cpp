@@ -15,16 +15,17 @@ int CleanLine(std::string& s, bool* closed) {
   // the line stays after them as it was.
   bool quoted = false;
   const size_t n = s.size();
+  char* p = s.data();
   size_t w = 0;
   *closed = false;
   for (size_t r = 0; r < n; ++r) {
-    const char c = s[r];
+    const char c = p[r];
     if (!quoted && c == ')') {
       *closed = true;
       s.erase(w, r - w);
       return 1;
     }
-    if (!quoted && c == '/' && r + 1 < n && s[r + 1] == '/') {
+    if (!quoted && c == '/' && r + 1 < n && p[r + 1] == '/') {
       const int result = w == 0 ? 0 : 1;
       s.erase(w, r - w);
       return result;
@@ -33,7 +34,7 @@ int CleanLine(std::string& s, bool* closed) {
       quoted = !quoted;
     else if (!quoted && c == ' ')
       continue;
-    s[w++] = c;
+    p[w++] = c;
   }
   s.resize(w);
   return quoted ? 0 : 1;
@@ -47,8 +48,9 @@ int PickArgument(std::string& s, int n) {
   int commas = 0;
   size_t from = 0;  // where the argument under the walk starts
   const size_t size = s.size();
+  const char* p = s.data();
   for (size_t i = 0; i < size; ++i) {
-    const char c = s[i];
+    const char c = p[i];
     if (c == '"') {
       quoted = !quoted;
     } else if (!quoted && c == '(') {
