@@ -1,6 +1,7 @@
 // Definition-line splitter and environment expansion.
 #include "ui/definition.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -84,7 +85,10 @@ int ParseDefinitionLine(char* out, size_t outSize, const char* line, int n) {
   if (!out || outSize == 0) return 0;
   out[0] = '\0';
   if (!line || n < 0) return 0;
-  std::string s(line);
+  // One scratch line for every call (the parse is not reentrant): the readers call this a few
+  // times per line, and a fresh string each time was most of what a line cost.
+  static std::string s;
+  s.assign(line);
   bool closed;
   if (!CleanLine(s, &closed)) {
     CopyText(out, outSize, s.c_str());
@@ -102,11 +106,8 @@ int ParseDefinitionLine(char* out, size_t outSize, const char* line, int n) {
     CopyText(out, outSize, s.c_str());
     return 0;
   }
-  std::string plain;
-  plain.reserve(s.size());
-  for (char c : s)
-    if (c != '"') plain.push_back(c);
-  CopyText(out, outSize, plain.c_str());
+  s.erase(std::remove(s.begin(), s.end(), '"'), s.end());
+  CopyText(out, outSize, s.c_str());
   ExpandEnvironment(out, outSize);
   return 1;
 }
@@ -117,7 +118,10 @@ int ParseDefinitionLine(char* out, const char* line, int n) {
 
 int ExpandEnvironment(char* text, size_t size) {
   if (!text || size == 0) return 1;
-  std::string src(text, strnlen(text, size));
+  const size_t length = strnlen(text, size);
+  // Nothing to expand: the text stays as it is.
+  if (length < size && !memchr(text, '%', length) && !memchr(text, '~', length)) return 1;
+  std::string src(text, length);
   std::string result;
   result.reserve(src.size());
   for (size_t i = 0; i < src.size(); ++i) {
