@@ -85,12 +85,21 @@ int ParseDefinitionLine(char* out, size_t outSize, const char* line, int n) {
   if (!out || outSize == 0) return 0;
   out[0] = '\0';
   if (!line || n < 0) return 0;
-  // One scratch line for every call (the parse is not reentrant): the readers call this a few
-  // times per line, and a fresh string each time was most of what a line cost.
-  static std::string s;
-  s.assign(line);
-  bool closed;
-  if (!CleanLine(s, &closed)) {
+  // The readers ask for the arguments of one line one after another: the cleaning walk of
+  // the last line is kept for the next call on the same text. One scratch line serves every
+  // call (the parse is not reentrant); a fresh string each time was most of what a line cost.
+  static std::string lastLine, lastCleaned, s;
+  static bool lastClosed = false;
+  static int lastClean = 0;
+  const size_t length = strlen(line);
+  if (length != lastLine.size() || memcmp(lastLine.data(), line, length) != 0) {
+    lastLine.assign(line, length);
+    lastCleaned = lastLine;
+    lastClean = CleanLine(lastCleaned, &lastClosed);
+  }
+  s = lastCleaned;
+  const bool closed = lastClosed;
+  if (!lastClean) {
     CopyText(out, outSize, s.c_str());
     return 0;
   }
