@@ -12,8 +12,8 @@
 struct PoolChunk;
 
 struct ObjectPool {
-  size_t blockSize;           // bytes per block, a multiple of the alignment
-  void* freeList = nullptr;   // freed blocks, each holding the next
+  size_t blockSize;          // bytes per block, a multiple of the alignment
+  void* freeList = nullptr;  // freed blocks, each holding the next
   PoolChunk* first = nullptr;
   PoolChunk* current = nullptr;  // the chunk blocks are cut from
   size_t used = 0;               // blocks cut from current
