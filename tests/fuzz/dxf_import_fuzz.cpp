@@ -6,9 +6,8 @@
 #include <string>
 
 #include "base/text.h"
-
-#include "files/import.h"
 #include "files/dxf_export.h"
+#include "files/import.h"
 #include "fuzz_files.h"
 #include "model/layer.h"
 #include "model/primitive.h"
@@ -17,6 +16,7 @@
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/screen.h"
+#include "written_drawing.h"
 
 namespace {
 
@@ -41,37 +41,6 @@ void CheckDrawing() {
     }
 }
 
-// A drawing written by the program's own exporter: two layers of primitives, so the seed
-// holds what that writer really produces.
-std::string WrittenDrawing(int (*exporter)(), const char* extension) {
-  FreeAllLayers();
-  const int kinds[] = {PRIM_SPHERE, PRIM_CONE, PRIM_CUBE};
-  for (int l = 0; l < 2; ++l) {
-    NewLayerAtTail();
-    CopyText(CurrentLayer->name, l ? "SECOND" : "FIRST");
-    for (int k : kinds) {
-      PrimitiveRecord r;
-      r.kind = k;
-      r.r1 = 1 + l, r.r2 = 0.5, r.length = 2, r.segments = 4;
-      r.size = Vector3(1, 2, 3), r.scale = Vector3(1, 1, 1);
-      r.position = Vector3(k * 3.0, l * 2.5, -1.25);
-      NewPrimitiveObject(&r);
-    }
-  }
-  CopyText(WorkFileName, "SEED");
-  exporter();
-  FreeAllLayers();
-  std::string path = fuzz::Dir() + "/SEED" + extension, bytes;
-  if (FILE* f = fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    fclose(f);
-  }
-  remove(path.c_str());
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -93,7 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
              "0\nVERTEX\n0\nVERTEX\n0\nVERTEX\n0\nSEQEND\n0\nPOLYLINE\n70\n64\n"
              "0\nVERTEX\n70\n192\n0\nVERTEX\n70\n192\n0\nVERTEX\n70\n192\n"
              "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n74\n0\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n");
-  fuzz::Seed("written.dxf", WrittenDrawing(Com_ExportDxf, ".dxf"));
+  fuzz::Seed("written.dxf", fuzz::WrittenDrawing(Com_ExportDxf, ".dxf"));
   return 0;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/text.h"
-
 #include "files/import.h"
 #include "files/raw_export.h"
 #include "fuzz_files.h"
@@ -19,6 +18,7 @@
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/screen.h"
+#include "written_drawing.h"
 
 namespace {
 
@@ -29,37 +29,6 @@ int Asked = 0;
 void Answer() {
   int pick = (Answers >> (2 * (Asked++ % 4))) & 3;
   HeadlessQueueText(pick == 1 ? "\r" : pick == 2 ? "\x03" : "1,2,3\r");
-}
-
-// A drawing written by the program's own exporter: two layers of primitives, so the seed
-// holds what that writer really produces.
-std::string WrittenDrawing(int (*exporter)(), const char* extension) {
-  FreeAllLayers();
-  const int kinds[] = {PRIM_SPHERE, PRIM_CONE, PRIM_CUBE};
-  for (int l = 0; l < 2; ++l) {
-    NewLayerAtTail();
-    CopyText(CurrentLayer->name, l ? "SECOND" : "FIRST");
-    for (int k : kinds) {
-      PrimitiveRecord r;
-      r.kind = k;
-      r.r1 = 1 + l, r.r2 = 0.5, r.length = 2, r.segments = 4;
-      r.size = Vector3(1, 2, 3), r.scale = Vector3(1, 1, 1);
-      r.position = Vector3(k * 3.0, l * 2.5, -1.25);
-      NewPrimitiveObject(&r);
-    }
-  }
-  CopyText(WorkFileName, "SEED");
-  exporter();
-  FreeAllLayers();
-  std::string path = fuzz::Dir() + "/SEED" + extension, bytes;
-  if (FILE* f = fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    fclose(f);
-  }
-  remove(path.c_str());
-  return bytes;
 }
 
 }  // namespace
@@ -76,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   HeadlessSetIdleHook(Answer);
   RunningCommand = 106;
   fuzz::Seed("groups", "one\n0 0 0 1 0 0 0 1 0\n1 1 1 2 2 2 3 3 3 4\ntwo\r\n-1 -2 -3 4 5 6 7 8 9");
-  fuzz::Seed("written.raw", WrittenDrawing(Com_ExportRaw, ".raw"));
+  fuzz::Seed("written.raw", fuzz::WrittenDrawing(Com_ExportRaw, ".raw"));
   return 0;
 }
 
