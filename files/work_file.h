@@ -89,6 +89,10 @@ int FlushWorkFile();
 void ResetWorkFileBuffers();
 // Bytes that remain to be read.
 long WorkFileBytesLeft();
+// The next n bytes when the read buffer holds them all (a decoder may look at them in place),
+// else null; WorkFileSkip(n) then passes over them.
+const unsigned char* WorkFilePeek(size_t n);
+void WorkFileSkip(size_t n);
 
 // ---- sections ----
 int ReadSettings();

@@ -33,6 +33,8 @@ int WriteWorkFields(const void* record, const WorkField* fields, int count);
 int ReadWorkField(void* record, const WorkField* fields, int count, int tag);
 // Reads sub-tags and their values into record until endTag (true) or the end of the file
 // (false); sub-tags the table does not know are counted and passed over.
+// A table is of static storage: the layout the writer gives it (every row once, in order) is
+// worked out once per table, and records in that layout are read and written in one step.
 bool ReadWorkFields(void* record, const WorkField* fields, int count, int endTag);
 
 template <size_t N>

@@ -271,7 +271,17 @@ int ReadObjects() {
   int kind = 0;
   int flags = 0;
   char texture[kTextureNameSize] = {};
+  // An object's head as the writer writes it: kind, texture name, flags, then its kind data.
+  constexpr size_t kHead = 2 + 1 + kTextureNameSize + 2 + 1;
   for (;;) {
+    if (const unsigned char* h = WorkFilePeek(kHead);
+        h && h[0] == 1 && h[2] == 2 && h[3 + kTextureNameSize] == 6 && h[kHead - 1] == WF_KIND_DATA) {
+      kind = h[1];
+      memcpy(texture, h + 3, kTextureNameSize);
+      texture[kTextureNameSize - 1] = '\0';
+      flags = h[4 + kTextureNameSize] & (OBJ_NO_SHADOW | OBJ_SMOOTH);
+      WorkFileSkip(kHead - 1);  // the kind data tag is read below
+    }
     int tag = ReadByte();
     if (WorkFileEnded) return 0;
     switch (tag) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/text.h"
+#include "model/object_pool.h"
 #include "model/selection.h"
 #include "platform/x11.h"
 
@@ -17,6 +18,13 @@ namespace {
 constexpr int kMaxFreedHooks = 8;
 ObjectFreedFn freedHooks[kMaxFreedHooks];
 int freedHookCount = 0;
+// Nodes come from a pool of their own: a load makes one per object.
+ObjectPool nodePool{PoolBlockSize<ObjectNode>()};
+
+void FreeNode(ObjectNode* n) {
+  n->~ObjectNode();
+  PoolGive(nodePool, n);
+}
 }  // namespace
 
 int AddObjectFreedHook(ObjectFreedFn fn) {
@@ -107,7 +115,7 @@ void FreeAllLayers() {
     while (n) {
       ObjectNode* nextNode = n->next;
       FreeNodeRecord(n);
-      delete n;
+      FreeNode(n);
       n = nextNode;
     }
     delete l;
@@ -120,8 +128,9 @@ void FreeAllLayers() {
 
 ObjectNode* NewObjectNode(void* data, char kind) {
   if (!CurrentLayer) return nullptr;
-  ObjectNode* n = new (std::nothrow) ObjectNode;
-  if (!n) return nullptr;
+  void* block = PoolTake(nodePool);
+  if (!block) return nullptr;
+  ObjectNode* n = new (block) ObjectNode;
   n->data = data;
   n->kind = static_cast<uint8_t>(kind);
   n->flags = static_cast<uint8_t>((DefaultSmooth ? OBJ_SMOOTH : 0) | (DefaultNoShadow ? OBJ_NO_SHADOW : 0));
@@ -137,7 +146,7 @@ void UnlinkObjectNode(ObjectNode* n, Layer* l) {
   ObjectNode* p = n->prev;
   ObjectNode* q = n->next;
   bool wasHead = l && l->firstObject == n;
-  delete n;
+  FreeNode(n);
   if (p) p->next = q;
   if (q) q->prev = p;
   if (wasHead) {

@@ -5,6 +5,34 @@
 #include <new>
 
 #include "model/layer.h"
+#include "model/object_pool.h"
+
+namespace {
+ObjectPool polyPool{PoolBlockSize<PolyObject>()};
+ObjectPool primitivePool{PoolBlockSize<PrimitiveRecord>()};
+ObjectPool facePool{PoolBlockSize<FaceRecord>()};
+ObjectPool trianglePool{PoolBlockSize<TriangleRecord>()};
+ObjectPool lightPool{PoolBlockSize<LightRecord>()};
+}  // namespace
+
+// A record type has no derived types, so every block asked of its pool is of its size.
+#define QVB_POOL_OPERATORS(T, pool)                                      \
+  void* T::operator new(size_t n) {                                    \
+    void* p = n <= pool.blockSize ? PoolTake(pool) : nullptr;          \
+    if (!p) throw std::bad_alloc();                                    \
+    return p;                                                          \
+  }                                                                    \
+  void* T::operator new(size_t n, const std::nothrow_t&) noexcept {    \
+    return n <= pool.blockSize ? PoolTake(pool) : nullptr;             \
+  }                                                                    \
+  void T::operator delete(void* p) noexcept { PoolGive(pool, p); }
+
+QVB_POOL_OPERATORS(PolyObject, polyPool)
+QVB_POOL_OPERATORS(PrimitiveRecord, primitivePool)
+QVB_POOL_OPERATORS(FaceRecord, facePool)
+QVB_POOL_OPERATORS(TriangleRecord, trianglePool)
+QVB_POOL_OPERATORS(LightRecord, lightPool)
+#undef QVB_POOL_OPERATORS
 
 PolyObject* ClonePolyObject(const PolyObject& p) {
   PolyObject* c = new (std::nothrow) PolyObject(p);

@@ -3,7 +3,9 @@
 // record that a reader fills only in part never carries indeterminate values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "model/vector3.h"
 
@@ -11,6 +13,13 @@
 constexpr int kLayerNameSize = 13;    // 12 characters
 constexpr int kTextureNameSize = 21;  // 20 characters
 constexpr int kFileNameSize = 13;     // 8.3 name
+
+// The records are allocated in bulk (model/object_pool.h): new and delete of a record go
+// through its kind's pool, so every creator and every freeing path shares it unchanged.
+#define QVB_POOLED_RECORD                                              \
+  static void* operator new(size_t n);                                 \
+  static void* operator new(size_t n, const std::nothrow_t&) noexcept; \
+  static void operator delete(void* p) noexcept;
 
 enum PolyKind : int {
   POLY_POLYLINE = 1,
@@ -36,6 +45,7 @@ enum : uint8_t {
 
 // Kind 1: polylines and the surfaces made from them. The point array is owned.
 struct PolyObject {
+  QVB_POOLED_RECORD
   Vector3* points = nullptr;
   Vector3 pointA;
   Vector3 pointB;
@@ -68,6 +78,7 @@ enum HeightFieldType : int { HF_GIF = 0, HF_TGA = 1, HF_POT = 2 };
 
 // Kind 4: a solid primitive, built in local coordinates, then scaled, rotated and moved.
 struct PrimitiveRecord {
+  QVB_POOLED_RECORD
   char fileName[kFileNameSize] = {};
   Vector3 position;
   Vector3 size;
@@ -84,11 +95,13 @@ struct PrimitiveRecord {
 
 // Kind 3: four corners; its triangles are (c0, c1, c2) and (c2, c3, c0).
 struct FaceRecord {
+  QVB_POOLED_RECORD
   Vector3 c0, c1, c2, c3;
 };
 
 // Kind 2: three corners. The triangle spool writes this layout as it stands.
 struct TriangleRecord {
+  QVB_POOLED_RECORD
   Vector3 c0, c1, c2;
 };
 static_assert(sizeof(TriangleRecord) == 72, "spooled triangles are 9 doubles");
@@ -98,6 +111,7 @@ enum : uint8_t { LIGHT_AREA = 0x01, LIGHT_JITTER = 0x02, LIGHT_SPOT = 0x04 };
 
 // Kind 5.
 struct LightRecord {
+  QVB_POOLED_RECORD
   uint8_t flags = 0;
   Vector3 position;
   Vector3 colour = Vector3(1, 1, 1);

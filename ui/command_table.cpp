@@ -1,12 +1,14 @@
 // Command table loader and lookups.
 #include "ui/command_table.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "ui/console.h"
 #include "ui/definition.h"
@@ -50,11 +52,16 @@ int LoadCommandTable(const char* path) {
   std::string line;
   int lineNumber = 0;
   bool full = false;
-  int c;
+  // The names so far, case folded as SameString compares them: a duplicate is found in one
+  // look-up instead of a walk of every earlier row.
+  std::unordered_set<std::string> seen;
+  char* raw = nullptr;  // one line at a time, the newline cut off
+  size_t rawSize = 0;
   for (;;) {
-    line.clear();
-    while ((c = fgetc(f)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-    if (c == EOF && line.empty()) break;
+    const ssize_t got = getline(&raw, &rawSize, f);
+    if (got <= 0) break;
+    line.assign(raw, static_cast<size_t>(got));
+    if (line.back() == '\n') line.pop_back();
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kLongestLine) {
@@ -78,15 +85,15 @@ int LoadCommandTable(const char* path) {
     }
     CommandEntry& e = CommandTable[CommandCount];
     CopyText(e.name, name);
-    for (int i = 0; i < CommandCount; ++i)
-      if (SameString(CommandTable[i].name, e.name)) {
-        Warn(path, lineNumber, "duplicate command name (the first row holds):", e.name);
-        break;
-      }
+    std::string folded(e.name);
+    for (char& ch : folded) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    if (!seen.insert(std::move(folded)).second)
+      Warn(path, lineNumber, "duplicate command name (the first row holds):", e.name);
     e.number = DecimalValue(number);
     e.key = ParseDefinitionLine(key, line.c_str(), 3) ? DecimalValue(key) : -1;
     ++CommandCount;
   }
+  free(raw);
   fclose(f);
   CommandTableUnloaded = 0;
   return 1;

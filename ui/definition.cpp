@@ -1,6 +1,7 @@
 // Definition-line splitter and environment expansion.
 #include "ui/definition.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,60 +12,70 @@ namespace {
 // Returns 0 for a comment line or an unclosed quote, 1 otherwise; *closed tells whether the
 // walk met the closing ")".
 int CleanLine(std::string& s, bool* closed) {
+  // The kept characters are moved down in place (w <= r); on an early return the rest of
+  // the line stays after them as it was.
   bool quoted = false;
-  size_t i = 0;
+  const size_t n = s.size();
+  char* p = s.data();
+  size_t w = 0;
   *closed = false;
-  while (i < s.size()) {
-    char c = s[i];
+  for (size_t r = 0; r < n; ++r) {
+    const char c = p[r];
     if (!quoted && c == ')') {
       *closed = true;
+      s.erase(w, r - w);
       return 1;
     }
-    if (!quoted && c == '/' && i + 1 < s.size() && s[i + 1] == '/') return i == 0 ? 0 : 1;
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == ' ') {
-      s.erase(i, 1);
-      continue;
+    if (!quoted && c == '/' && r + 1 < n && p[r + 1] == '/') {
+      const int result = w == 0 ? 0 : 1;
+      s.erase(w, r - w);
+      return result;
     }
-    ++i;
+    if (c == '"')
+      quoted = !quoted;
+    else if (!quoted && c == ' ')
+      continue;
+    p[w++] = c;
   }
+  s.resize(w);
   return quoted ? 0 : 1;
 }
 
-// The argument walk of the n-th argument (n >= 1): on success s holds the argument.
+// The argument walk of the n-th argument (n >= 1): on success s holds the argument; on
+// failure s holds what follows the last "(" or "," the walk passed.
 int PickArgument(std::string& s, int n) {
   bool quoted = false;
   bool inList = false;
   int commas = 0;
-  size_t i = 0;
-  while (i < s.size()) {
-    char c = s[i];
+  size_t from = 0;  // where the argument under the walk starts
+  const size_t size = s.size();
+  const char* p = s.data();
+  for (size_t i = 0; i < size; ++i) {
+    const char c = p[i];
     if (c == '"') {
       quoted = !quoted;
     } else if (!quoted && c == '(') {
-      s.erase(0, i + 1);
+      from = i + 1;
       inList = true;
-      i = 0;
-      continue;
     } else if (!quoted && inList && c == ',') {
       ++commas;
       if (commas == n) {
         s.resize(i);
+        s.erase(0, from);
         return 1;
       }
-      s.erase(0, i + 1);
-      i = 0;
-      continue;
+      from = i + 1;
     } else if (!quoted && inList && c == ')') {
       if (commas + 1 == n) {
         s.resize(i);
+        s.erase(0, from);
         return 1;
       }
+      s.erase(0, from);
       return 0;
     }
-    ++i;
   }
+  s.erase(0, from);
   return 0;
 }
 
@@ -74,9 +85,21 @@ int ParseDefinitionLine(char* out, size_t outSize, const char* line, int n) {
   if (!out || outSize == 0) return 0;
   out[0] = '\0';
   if (!line || n < 0) return 0;
-  std::string s(line);
-  bool closed;
-  if (!CleanLine(s, &closed)) {
+  // The readers ask for the arguments of one line one after another: the cleaning walk of
+  // the last line is kept for the next call on the same text. One scratch line serves every
+  // call (the parse is not reentrant); a fresh string each time was most of what a line cost.
+  static std::string lastLine, lastCleaned, s;
+  static bool lastClosed = false;
+  static int lastClean = 0;
+  const size_t length = strlen(line);
+  if (length != lastLine.size() || memcmp(lastLine.data(), line, length) != 0) {
+    lastLine.assign(line, length);
+    lastCleaned = lastLine;
+    lastClean = CleanLine(lastCleaned, &lastClosed);
+  }
+  s = lastCleaned;
+  const bool closed = lastClosed;
+  if (!lastClean) {
     CopyText(out, outSize, s.c_str());
     return 0;
   }
@@ -92,11 +115,8 @@ int ParseDefinitionLine(char* out, size_t outSize, const char* line, int n) {
     CopyText(out, outSize, s.c_str());
     return 0;
   }
-  std::string plain;
-  plain.reserve(s.size());
-  for (char c : s)
-    if (c != '"') plain.push_back(c);
-  CopyText(out, outSize, plain.c_str());
+  s.erase(std::remove(s.begin(), s.end(), '"'), s.end());
+  CopyText(out, outSize, s.c_str());
   ExpandEnvironment(out, outSize);
   return 1;
 }
@@ -107,7 +127,10 @@ int ParseDefinitionLine(char* out, const char* line, int n) {
 
 int ExpandEnvironment(char* text, size_t size) {
   if (!text || size == 0) return 1;
-  std::string src(text, strnlen(text, size));
+  const size_t length = strnlen(text, size);
+  // Nothing to expand: the text stays as it is.
+  if (length < size && !memchr(text, '%', length) && !memchr(text, '~', length)) return 1;
+  std::string src(text, length);
   std::string result;
   result.reserve(src.size());
   for (size_t i = 0; i < src.size(); ++i) {

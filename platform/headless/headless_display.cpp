@@ -183,11 +183,14 @@ void* X11_GetImage(int x1, int y1, int x2, int y2, X11ImageHolder* holder) {
   if (x2 < x1 || y2 < y1) return nullptr;
   holder->width = x2 - x1 + 1;
   holder->height = y2 - y1 + 1;
-  holder->pixels.resize(size_t(holder->width) * size_t(holder->height));
-  for (int y = 0; y < holder->height; ++y)
-    memcpy(&holder->pixels[size_t(y) * size_t(holder->width)],
-           &Headless.frame[size_t(y1 + y) * size_t(Headless.width) + size_t(x1)],
-           size_t(holder->width));
+  // Row by row onto the end: no zero fill of an area that is copied over at once.
+  holder->pixels.clear();
+  holder->pixels.reserve(size_t(holder->width) * size_t(holder->height));
+  for (int y = 0; y < holder->height; ++y) {
+    const auto row = Headless.frame.begin() +
+                     std::ptrdiff_t(size_t(y1 + y) * size_t(Headless.width) + size_t(x1));
+    holder->pixels.insert(holder->pixels.end(), row, row + holder->width);
+  }
   return holder->pixels.data();
 }
 

@@ -5,14 +5,18 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
+#include "files/dxf_export.h"
 #include "files/import.h"
 #include "fuzz_files.h"
 #include "model/layer.h"
+#include "model/primitive.h"
 #include "model/records.h"
 #include "platform/headless/headless.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/screen.h"
+#include "written_drawing.h"
 
 namespace {
 
@@ -58,6 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
              "0\nVERTEX\n0\nVERTEX\n0\nVERTEX\n0\nSEQEND\n0\nPOLYLINE\n70\n64\n"
              "0\nVERTEX\n70\n192\n0\nVERTEX\n70\n192\n0\nVERTEX\n70\n192\n"
              "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n74\n0\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n");
+  fuzz::Seed("written.dxf", fuzz::WrittenDrawing(Com_ExportDxf, ".dxf"));
   return 0;
 }
 

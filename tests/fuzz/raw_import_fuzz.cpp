@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
 #include "files/import.h"
+#include "files/raw_export.h"
 #include "fuzz_files.h"
 #include "model/layer.h"
 #include "model/primitive.h"
@@ -16,6 +18,7 @@
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/screen.h"
+#include "written_drawing.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   HeadlessSetIdleHook(Answer);
   RunningCommand = 106;
   fuzz::Seed("groups", "one\n0 0 0 1 0 0 0 1 0\n1 1 1 2 2 2 3 3 3 4\ntwo\r\n-1 -2 -3 4 5 6 7 8 9");
+  fuzz::Seed("written.raw", fuzz::WrittenDrawing(Com_ExportRaw, ".raw"));
   return 0;
 }
 
