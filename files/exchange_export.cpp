@@ -1,12 +1,10 @@
 #include "files/exchange_export.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "files/replace_file.h"
 #include "model/face_sink.h"
 #include "model/layer.h"
 #include "model/walks.h"
@@ -20,22 +18,6 @@ namespace {
 
 // The exports write millions of short records: one large buffer keeps the writes few.
 char ExchangeBuffer[1 << 20];
-
-// mkstemp beside path, with the permissions a plain fopen would have given.
-FILE* OpenTemporary(const std::string& path, std::string* temp) {
-  *temp = path + ".XXXXXX";
-  int fd = mkstemp(temp->data());
-  if (fd < 0) return nullptr;
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  FILE* f = fdopen(fd, "w");
-  if (!f) {
-    close(fd);
-    remove(temp->c_str());
-  }
-  return f;
-}
 
 }  // namespace
 
@@ -56,7 +38,7 @@ int RunExchangeExport(const char* extension, int (*body)(), const char* kind) {
   std::string name = std::string(WorkFileName) + extension;
   std::string path = std::string(WorkDir) + "/" + name;
   std::string temp;
-  FILE* f = OpenTemporary(path, &temp);
+  FILE* f = OpenUniqueTemporary(path + ".XXXXXX", "w", &temp);
   if (!f) {
     CmdPrintf("\nError: Creating <%s>!", path.c_str());
     return 2;
@@ -66,12 +48,8 @@ int RunExchangeExport(const char* extension, int (*body)(), const char* kind) {
   int complete = body();
   FaceOutMode = FACE_SCREEN;
   ExportFile = nullptr;
-  bool ok = fflush(f) == 0 && !ferror(f);
-  if (ok && complete && fsync(fileno(f)) != 0) ok = false;
-  if (fclose(f) != 0) ok = false;
-  if (ok && complete && rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  bool ok = FinishTemporary(f, temp, path.c_str(), complete);
   if (!ok || !complete) {
-    remove(temp.c_str());
     if (complete) CmdPrintf("\nError: Writing <%s>!", path.c_str());
     return 2;
   }

@@ -16,6 +16,7 @@
 
 #include "base/text.h"
 #include "files/pov_camera.h"
+#include "files/replace_file.h"
 #include "files/render_settings.h"
 #include "files/texture.h"
 #include "model/records.h"
@@ -870,21 +871,9 @@ static char ExportBuffer[10000];
 
 int WritePovScene(const char* path) {
   // Written beside the target and renamed over it once everything is on disk.
-  std::string temp = std::string(path) + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
-    CmdPrintf("\nError: Creating file <%s>", path);
-    return 0;
-  }
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  ExportFile = fdopen(fd, "w");
+  std::string temp;
+  ExportFile = OpenUniqueTemporary(std::string(path) + ".XXXXXX", "w", &temp);
   if (!ExportFile) {
-    close(fd);
-    remove(name.data());
     CmdPrintf("\nError: Creating file <%s>", path);
     return 0;
   }
@@ -934,15 +923,11 @@ int WritePovScene(const char* path) {
       CmdPrintf("\nWarning: %d %s object%s left out (not written to the scene yet)", LeftOut[kind],
                 kKindNames[kind], LeftOut[kind] == 1 ? "" : "s");
 
-  bool ok = fflush(ExportFile) == 0 && !ferror(ExportFile);
-  if (ok && fsync(fileno(ExportFile)) != 0) ok = false;
-  if (fclose(ExportFile) != 0) ok = false;
+  const bool ok = FinishTemporary(ExportFile, temp, path, true);
   ExportFile = nullptr;
   Blocks.clear();
   ResetPovTextureNames();
-  if (ok && rename(name.data(), path) != 0) ok = false;
   if (!ok) {
-    remove(name.data());
     CmdPrintf("\nError: Writing file <%s>", path);
     return 0;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/replace_file.h"
 #include "base/text.h"
 #include "ui/config.h"
 #include "ui/console.h"
@@ -357,12 +358,8 @@ static int ReplaceWorkTextures(const std::vector<TextureRecord>& all) {
       break;
     }
   }
-  if (fflush(f) != 0 || ferror(f)) ok = false;
-  if (ok && fsync(fileno(f)) != 0) ok = false;
-  if (fclose(f) != 0) ok = false;
-  if (ok && rename(temp, path) != 0) ok = false;
+  ok = FinishTemporary(f, temp, path, ok) && ok;
   if (!ok) {
-    remove(temp);
     CmdPrintf("Can't write work.tmp, textures.wrk is unchanged");
   }
   return ok ? 1 : 0;

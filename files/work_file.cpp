@@ -12,6 +12,7 @@
 
 #include "base/text.h"
 #include "files/legacy_work_file.h"
+#include "files/replace_file.h"
 #include "model/hooks.h"
 #include "ui/config.h"
 #include "ui/console.h"
@@ -99,17 +100,9 @@ FILE* OpenSaveTemp(const SplitName& s, const char* target, std::string* temp) {
   *temp = (s.dir == "/" ? "/" : s.dir + "/") + name + s.ext;
   int fd = -1;
   if (*temp != target) fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd < 0) {
-    std::string pattern = (s.dir == "/" ? "/" : s.dir + "/") + "$" + s.name + ".XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    fd = mkstemp(buf.data());
-    if (fd < 0) return nullptr;
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    *temp = buf.data();
-  }
+  if (fd < 0)
+    return OpenUniqueTemporary((s.dir == "/" ? "/" : s.dir + "/") + "$" + s.name + ".XXXXXX", "wb",
+                               temp);
   FILE* f = fdopen(fd, "wb");
   if (!f) {
     close(fd);
@@ -155,17 +148,13 @@ int SaveWorkFile(const char* path) {
   WorkFileHandle = f;
   WriteError = 0;
   ResetWorkFileBuffers();
-  bool ok = WriteBody() && FlushWorkFile();
-  if (fflush(f) != 0 || ferror(f)) ok = false;
-  if (ok && fsync(fileno(f)) != 0) ok = false;
-  if (fclose(f) != 0) ok = false;
+  const bool written = WriteBody() && FlushWorkFile();
+  // A body that failed is not kept; the temporary goes either way.
+  const bool ok = FinishTemporary(f, temp, path, written) && written;
   WorkFileHandle = nullptr;
-  // rename replaces the old file in one step: at no moment is the drawing missing.
-  if (ok && rename(temp.c_str(), path) != 0) ok = false;
   if (!ok) {
     CmdPrintf("\nUnable to save file, Out of disk space...Press any key!");
     WaitForKey();
-    remove(temp.c_str());
     return 0;
   }
   TakeNames(path, s);

@@ -38,8 +38,9 @@ std::string Loose(void (*write)(Layer*)) {
   return CaptureExport([write] { write(CurrentLayer); });
 }
 
-// The spec's plain scan: the own face normal plus every other non-degenerate triangle with a
-// corner at p, each once, in index order, divided by their number.
+// The plain quadratic scan the hash must match: the own face normal plus every other
+// non-degenerate triangle with a corner at p, each once, in index order, divided by their
+// number.
 Vector3 ScannedNormal(const std::vector<PovTriangleRecord>& all, const std::vector<int>& owners,
                       size_t self, const Vector3& p) {
   Vector3 sum = FaceNormal(all[self]);

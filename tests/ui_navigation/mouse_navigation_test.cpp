@@ -22,7 +22,7 @@
 
 namespace {
 
-// The spec's turn about an axis is left-handed: Rodrigues' formula with the angle negated.
+// The program's turn about an axis is left-handed: Rodrigues' formula with the angle negated.
 Vector3 Rodrigues(Vector3 p, Vector3 centre, Vector3 axis, double angle) {
   axis = axis / VectorLength(axis);
   const Vector3 v = p - centre;
