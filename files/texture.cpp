@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "files/replace_file.h"
 #include "base/text.h"
+#include "files/replace_file.h"
 #include "ui/config.h"
 #include "ui/console.h"
 

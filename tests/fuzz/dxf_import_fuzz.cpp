@@ -44,16 +44,7 @@ void CheckDrawing() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  HeadlessReset();
-  SetDefaults();
-  fuzz::MakeDir("dxf");
-  InputPath = fuzz::PathOf("input.dxf");
-  CopyText(WorkDir, fuzz::Dir().c_str());
-  CopyText(SupportDir, QVB_SOURCE_DIR "/support");
-  InitGraphics();
-  fuzz::SilenceStdout();
-  HeadlessSetIdleHook(Answer);
-  RunningCommand = 106;
+  InputPath = fuzz::StartImportTarget("dxf", "input.dxf", Answer);
   fuzz::Seed("r12",
              "0\nSECTION\n2\nHEADER\n9\n$GRIDUNIT\n10\n2\n20\n3\n0\nENDSEC\n"
              "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nA\n62\n-3\n"

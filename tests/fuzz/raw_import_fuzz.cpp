@@ -34,16 +34,7 @@ void Answer() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  HeadlessReset();
-  SetDefaults();
-  fuzz::MakeDir("raw");
-  InputPath = fuzz::PathOf("input.raw");
-  CopyText(WorkDir, fuzz::Dir().c_str());
-  CopyText(SupportDir, QVB_SOURCE_DIR "/support");
-  InitGraphics();
-  fuzz::SilenceStdout();
-  HeadlessSetIdleHook(Answer);
-  RunningCommand = 106;
+  InputPath = fuzz::StartImportTarget("raw", "input.raw", Answer);
   fuzz::Seed("groups", "one\n0 0 0 1 0 0 0 1 0\n1 1 1 2 2 2 3 3 3 4\ntwo\r\n-1 -2 -3 4 5 6 7 8 9");
   fuzz::Seed("written.raw", fuzz::WrittenDrawing(Com_ExportRaw, ".raw"));
   return 0;

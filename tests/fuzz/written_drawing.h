@@ -1,4 +1,5 @@
-// A seed for the import targets written by one of the program's own exporters.
+// What the import targets share: their start on the headless screen and a seed written by
+// one of the program's own exporters.
 #pragma once
 
 #include <cstdio>
@@ -9,9 +10,28 @@
 #include "model/layer.h"
 #include "model/primitive.h"
 #include "model/records.h"
+#include "platform/headless/headless.h"
+#include "ui/command_loop.h"
 #include "ui/config.h"
+#include "ui/screen.h"
 
 namespace fuzz {
+
+// The headless program with the support files, a private directory tag as the work
+// directory and answer() at every question; returns the path the input is written to.
+inline std::string StartImportTarget(const char* tag, const char* input, void (*answer)()) {
+  HeadlessReset();
+  SetDefaults();
+  MakeDir(tag);
+  std::string path = PathOf(input);
+  CopyText(WorkDir, Dir().c_str());
+  CopyText(SupportDir, QVB_SOURCE_DIR "/support");
+  InitGraphics();
+  SilenceStdout();
+  HeadlessSetIdleHook(answer);
+  RunningCommand = 106;
+  return path;
+}
 
 // A drawing written by the program's own exporter: two layers of primitives, so the seed
 // holds what that writer really produces.
