@@ -101,6 +101,24 @@ e2e_wait_exit() {
   e2e_fail "program did not end"
 }
 
+# e2e_answer_save_no [pointer]: while the program runs (at most 4 s), answers EXIT's "Save
+# changes" question with No; with "pointer" the pointer is put into the window first, for
+# when the question came from the window manager's close.
+e2e_answer_save_no() {
+  local i
+  for i in $(seq 20); do
+    kill -0 "$QVB_PID" 2>/dev/null || break
+    if grep -q 'Save changes' "$TRANSCRIPT"; then
+      if [ "${1:-}" = pointer ]; then
+        xdotool mousemove --window "$WIN" 300 200 key n Return 2>/dev/null
+      else
+        xdotool key n Return 2>/dev/null
+      fi
+    fi
+    sleep 0.2
+  done
+}
+
 # e2e_shot FILE: a screenshot of the window (its contents, without the border).
 e2e_shot() {
   import -window "$WIN" "$1" || e2e_fail "screenshot"

@@ -89,11 +89,7 @@ done
 
 xdotool type --delay 20 'EXIT'
 xdotool key Return
-for _ in $(seq 20); do
-  kill -0 "$QVB_PID" 2>/dev/null || break
-  if grep -q 'Save changes' "$TRANSCRIPT"; then xdotool key n Return 2>/dev/null; fi
-  sleep 0.2
-done
+e2e_answer_save_no
 e2e_wait_exit
 [ "$QVB_STATUS" = 0 ] || e2e_fail "exit status $QVB_STATUS"
 echo PASS

@@ -8,13 +8,7 @@ e2e_start
 e2e_open_about
 "$QVB_BINARY_DIR/tests/e2e/wm_close" "$WIN" || e2e_fail "wm_close"
 # An EXIT that asks whether to save gets its answer from the keyboard.
-for _ in $(seq 20); do
-  kill -0 "$QVB_PID" 2>/dev/null || break
-  if grep -q 'Save changes' "$TRANSCRIPT"; then
-    xdotool mousemove --window "$WIN" 300 200 key n Return 2>/dev/null
-  fi
-  sleep 0.2
-done
+e2e_answer_save_no pointer
 e2e_wait_exit 5
 [ "$QVB_STATUS" = 0 ] || e2e_fail "exit status $QVB_STATUS"
 [ ! -e "$HOME_DIR/work/texture.tmp" ] || e2e_fail "work/texture.tmp not removed"
