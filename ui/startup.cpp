@@ -45,6 +45,9 @@ void InstallSignals() {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGQUIT, &sa, nullptr);
+  // A write past a file-size limit then fails with EFBIG and is reported like a full disk,
+  // instead of ending the program with the drawing unsaved.
+  signal(SIGXFSZ, SIG_IGN);
   // Floating-point exceptions stay masked, so doubles never raise SIGFPE; only an integer
   // fault could, and a handler that returned would run the faulting instruction forever.
   // SIGFPE therefore keeps its default action, as do SIGABRT, SIGILL and SIGSEGV.

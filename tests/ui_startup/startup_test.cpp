@@ -2,6 +2,7 @@
 #include "ui/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "platform/x11.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -170,6 +172,53 @@ TEST_F(StartupRunDeathTest, SignalRequestEndsInOrder) {
   EXPECT_EXIT(Run(nullptr, [] { kill(getpid(), SIGTERM); }), testing::ExitedWithCode(0), "");
   struct stat st;
   EXPECT_NE(stat((home + "/work/texture.tmp").c_str(), &st), 0);
+}
+
+// Under a file-size limit every write fails as on a full disk: the program says so and goes
+// on, the old drawing stays as it was and no temporary is left beside it.
+void FileSizeLimitStep() {
+  static int step = 0;
+  static const char* const lines[] = {"SPHERE\r", "0,0,0\r",     "2\r",         "SAVE\r",
+                                      " ",        "EXPORTPOV\r", "EXPORTDXF\r", "EXPORTRAW\r"};
+  if (step == 0) {
+    struct rlimit small = {16, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  if (step < int(sizeof lines / sizeof lines[0])) {
+    HeadlessQueueText(lines[step]);
+  } else if (step == int(sizeof lines / sizeof lines[0])) {
+    // Standard error of a death test is a file too: lifted before the report.
+    struct rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &none);
+    const std::string& t = CmdTranscript();
+    for (const char* said : {"Unable to Save File!", "Error: Writing"})
+      fprintf(stderr, "[%s %zu]\n", said, t.find(said) == std::string::npos ? 0 : size_t(1));
+  } else {
+    HeadlessQueueText("N\r");  // the close runs EXIT: do not save
+  }
+  ++step;
+}
+
+TEST_F(StartupRunDeathTest, AFileSizeLimitFailsWritesWithoutEndingTheProgram) {
+  const std::string empty("Quorvantelbrisamer 2.10 work file!\0\377", 37);
+  std::ofstream(home + "/work/house.qvb") << empty;
+  EXPECT_EXIT(Run("house", FileSizeLimitStep), testing::ExitedWithCode(0),
+              "\\[Unable to Save File! 1\\]\n\\[Error: Writing 1\\]");
+  EXPECT_EQ(Read(home + "/work/house.qvb"), empty);
+  std::string left;
+  for (const char* dir : {"/work", "/scenes"}) {
+    std::string cmd = "ls -A '" + home + dir + "'";
+    FILE* ls = popen(cmd.c_str(), "r");
+    char line[256];
+    while (fgets(line, sizeof line, ls)) left += line;
+    pclose(ls);
+  }
+  EXPECT_NE(left.find("house.qvb\n"), std::string::npos) << left;
+  EXPECT_EQ(left.find("$"), std::string::npos) << left;
+  EXPECT_EQ(left.find("house.pov"), std::string::npos) << left;
+  EXPECT_EQ(left.find("house.dxf"), std::string::npos) << left;
+  EXPECT_EQ(left.find("house.raw"), std::string::npos) << left;
+  EXPECT_EQ(left.find("qvbtmp"), std::string::npos) << left;
 }
 
 // NEW after a drawing called "house" when the default drawing is missing: the scene is
