@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "files/replace_file.h"
+#include "files/texture.h"
 #include "files/work_file.h"
 #include "platform/x11.h"
 #include "ui/config.h"
@@ -55,6 +57,9 @@ bool HoldsWorkHeader(const std::string& path) {
 
 std::vector<std::string> BrowserEntries(const char* directory, const char* pattern) {
   const std::string prefix = Prefix(directory ? directory : "");
+  // The program's own temporaries, left by a write that was killed, are no file to choose.
+  char textureTemp[512];
+  WorkTextureTempPath(textureTemp, sizeof textureTemp);
   std::vector<std::string> dirs, files;
   bool sawDot = false, sawDotDot = false;
   FindData f;
@@ -68,7 +73,7 @@ std::vector<std::string> BrowserEntries(const char* directory, const char* patte
         sawDotDot = true;
       else
         dirs.push_back("[" + name + "]");
-    } else {
+    } else if (!IsTemporaryName(name) && prefix + name != textureTemp) {
       std::string p = pattern && *pattern ? pattern : "*";
       if (p == "*.*") p = "*";
       if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) files.push_back(name);

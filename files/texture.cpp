@@ -341,10 +341,10 @@ static int ReadAllWorkTextures(std::vector<TextureRecord>* all, bool* missing) {
 // Writes all records to work.tmp, checks every write and the close, then lets work.tmp take
 // the place of textures.wrk in one rename. On any failure the old file stays as it was.
 static int ReplaceWorkTextures(const std::vector<TextureRecord>& all) {
-  char temp[512], path[512];
-  WorkTextureTempPath(temp, sizeof temp);
+  char path[512];
   WorkTexturePath(path, sizeof path);
-  FILE* f = fopen(temp, "wb");
+  Replacement replacement;
+  FILE* f = OpenReplacement(path, "wb", &replacement, "work.tmp");
   if (!f) {
     CmdPrintf("Can't open/create work.tmp");
     return 0;
@@ -358,7 +358,7 @@ static int ReplaceWorkTextures(const std::vector<TextureRecord>& all) {
       break;
     }
   }
-  ok = FinishTemporary(f, temp, path, ok) && ok;
+  ok = FinishReplacement(f, replacement, ok) && ok;
   if (!ok) {
     CmdPrintf("Can't write work.tmp, textures.wrk is unchanged");
   }
