@@ -137,8 +137,9 @@ std::string BrowserPathOf(const std::string& directory, const std::string& name)
 std::string SaveAsRefusal(const std::string& directory, const std::string& name) {
   std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
   if (base.empty()) return "No file name";
-  if (name.find_first_of("/*?") != std::string::npos)
-    return "A file name may not hold \"/\", \"*\" or \"?\"";
+  // The name becomes the scene's and the image's, which are written inside quotes.
+  if (name.find_first_of("/*?\"") != std::string::npos)
+    return "A file name may not hold \"/\", \"*\", \"?\" or a quote";
   std::string path = BrowserPathOf(directory, name);
   if (path.size() >= static_cast<size_t>(kWorkFilePathSize)) return "The path is too long";
   struct stat st;

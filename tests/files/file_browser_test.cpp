@@ -162,8 +162,14 @@ TEST_F(FileBrowserTest, SaveAsRefusesNamesThatAreNoWorkFile) {
     const char* name;
     const char* why;
   } cases[] = {
-      {".qvb", "No file name"},     {"*.qvb", "may not hold"},  {"a?.qvb", "may not hold"},
-      {"../x.qvb", "may not hold"}, {"d.qvb", "is not a file"}, {"text.qvb", "is not a work file"},
+      {".qvb", "No file name"},
+      {"*.qvb", "may not hold"},
+      {"a?.qvb", "may not hold"},
+      {"../x.qvb", "may not hold"},
+      {"d.qvb", "is not a file"},
+      {"text.qvb", "is not a work file"},
+      // The name becomes the scene's and the image's, written inside quotes.
+      {"a\"b.qvb", "may not hold"},
   };
   for (const Case& c : cases)
     EXPECT_NE(SaveAsRefusal(work, c.name).find(c.why), std::string::npos) << c.name;
