@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,18 @@ void PrintBanner() {
   printf("Problems and suggestions: see the README of this distribution.\n");
   printf("\n");
   fflush(stdout);
+}
+
+// Says why a work file that is there cannot be read; false when it is missing or readable.
+bool ReportUnreadable(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (f) {
+    fclose(f);
+    return false;
+  }
+  if (errno == ENOENT) return false;
+  CmdPrintf("\nCan't read file <%s>: %s.", path, strerror(errno));
+  return true;
 }
 
 void SetUntitled() {
@@ -159,7 +172,7 @@ void RunProgram(int argc, char** argv) {
     if (havePath) {
       if (LoadWorkFileHook && LoadWorkFileHook(PathBuffer))
         CmdPrintf("\n<%s> File Loaded!", WorkFileName);
-      else
+      else if (!ReportUnreadable(PathBuffer))
         CmdPrintf("\nCan't Find File <%s>.", PathBuffer);
     }
     // The default drawing is a template, never a drawing of its own name; after NEW the

@@ -1,6 +1,7 @@
 // The start-up work-file path, and whole start-ups on the headless display.
 #include "ui/startup.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -219,6 +220,37 @@ TEST_F(StartupRunDeathTest, AFileSizeLimitFailsWritesWithoutEndingTheProgram) {
   EXPECT_EQ(left.find("house.dxf"), std::string::npos) << left;
   EXPECT_EQ(left.find("house.raw"), std::string::npos) << left;
   EXPECT_EQ(left.find("qvbtmp"), std::string::npos) << left;
+}
+
+// A work file given at start that exists but may not be read says so, not that it is missing.
+void ReportLoadMessage() {
+  static int step = 0;
+  if (step++ == 0) {
+    const std::string& t = CmdTranscript();
+    size_t at = t.find("\nCan't");
+    std::string line =
+        at == std::string::npos ? "" : t.substr(at + 1, t.find('\n', at + 1) - at - 1);
+    fprintf(stderr, "[%s]\n", line.c_str());
+  } else {
+    HeadlessQueueText("N\r");  // the close runs EXIT: do not save
+  }
+}
+
+TEST_F(StartupRunDeathTest, AnUnreadableWorkFileIsNotCalledMissing) {
+  chmod(home.c_str(), 0755);
+  std::ofstream(home + "/work/house.qvb") << "Quorvantelbrisamer 2.10 work file!";
+  chmod((home + "/work/house.qvb").c_str(), 0);
+  unsetenv("QVB_TRANSCRIPT");  // a file the user without privileges could not write
+  EXPECT_EXIT(
+      {
+        // Permissions count only for a user without privileges.
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+          _exit(3);
+        Run("house", ReportLoadMessage);
+      },
+      testing::ExitedWithCode(0),
+      "\\[Can't read file <" + home + "/work/house.qvb>: Permission denied\\.\\]");
 }
 
 // NEW after a drawing called "house" when the default drawing is missing: the scene is
