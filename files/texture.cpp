@@ -31,8 +31,10 @@ static void JoinPath(char* out, size_t size, const char* dir, const char* name) 
 void WorkTexturePath(char* out, size_t size) {
   JoinPath(out, size, WorkDir, "textures.wrk");
 }
+// The temporary of a rewrite of textures.wrk, beside it.
+static const char kWorkTextureTemp[] = "work.tmp";
 void WorkTextureTempPath(char* out, size_t size) {
-  JoinPath(out, size, WorkDir, "work.tmp");
+  JoinPath(out, size, WorkDir, kWorkTextureTemp);
 }
 void TextureLibraryPath(char* out, size_t size) {
   JoinPath(out, size, SupportDir, "textures.dat");
@@ -344,7 +346,7 @@ static int ReplaceWorkTextures(const std::vector<TextureRecord>& all) {
   char path[512];
   WorkTexturePath(path, sizeof path);
   Replacement replacement;
-  FILE* f = OpenReplacement(path, "wb", &replacement, "work.tmp");
+  FILE* f = OpenReplacement(path, "wb", &replacement, kWorkTextureTemp);
   if (!f) {
     CmdPrintf("Can't open/create work.tmp");
     return 0;
