@@ -37,8 +37,8 @@ int RunExchangeExport(const char* extension, int (*body)(), const char* kind) {
   PendingCommand = 0;
   std::string name = std::string(WorkFileName) + extension;
   std::string path = std::string(WorkDir) + "/" + name;
-  std::string temp;
-  FILE* f = OpenUniqueTemporary(path + ".XXXXXX", "w", &temp);
+  Replacement replacement;
+  FILE* f = OpenReplacement(path.c_str(), "w", &replacement);
   if (!f) {
     CmdPrintf("\nError: Creating <%s>!", path.c_str());
     return 2;
@@ -48,7 +48,7 @@ int RunExchangeExport(const char* extension, int (*body)(), const char* kind) {
   int complete = body();
   FaceOutMode = FACE_SCREEN;
   ExportFile = nullptr;
-  bool ok = FinishTemporary(f, temp, path.c_str(), complete);
+  bool ok = FinishReplacement(f, replacement, complete);
   if (!ok || !complete) {
     if (complete) CmdPrintf("\nError: Writing <%s>!", path.c_str());
     return 2;

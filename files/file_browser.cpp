@@ -1,16 +1,20 @@
 // The file browser.
 #include "files/file_browser.h"
 
+#include <dirent.h>
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "base/text.h"
+#include "files/replace_file.h"
+#include "files/texture.h"
 #include "files/work_file.h"
 #include "platform/x11.h"
 #include "ui/config.h"
@@ -35,9 +39,12 @@ std::string Prefix(const std::string& directory) {
   return directory[0] == '/' ? directory + "/" : "/" + directory + "/";
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return X11_Stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// Why a directory cannot be listed ("" when it can).
+std::string ListRefusal(const std::string& directory) {
+  DIR* d = opendir(Prefix(directory).c_str());
+  if (!d) return strerror(errno);
+  closedir(d);
+  return std::string();
 }
 
 // 1 when the file starts with a work-file header of either version.
@@ -53,46 +60,58 @@ bool HoldsWorkHeader(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> BrowserEntries(const char* directory, const char* pattern) {
+BrowserList ListBrowserEntries(const char* directory, const char* pattern) {
   const std::string prefix = Prefix(directory ? directory : "");
+  // The program's own temporaries, left by a write that was killed, are no file to choose.
+  char textureTemp[512];
+  WorkTextureTempPath(textureTemp, sizeof textureTemp);
   std::vector<std::string> dirs, files;
-  bool sawDot = false, sawDotDot = false;
+  bool any = false;
   FindData f;
   for (int end = X11_FindFirst((prefix + "*.*").c_str(), kFindDirectories, &f); !end;
        end = X11_FindNext(&f)) {
+    any = true;
     std::string name = f.longName;
     if (f.attrib & kFindDirectories) {
-      if (name == ".")
-        sawDot = true;
-      else if (name == "..")
-        sawDotDot = true;
-      else
-        dirs.push_back("[" + name + "]");
-    } else {
+      if (name != "." && name != "..") dirs.push_back(name);
+    } else if (!IsTemporaryName(name) && prefix + name != textureTemp) {
       std::string p = pattern && *pattern ? pattern : "*";
       if (p == "*.*") p = "*";
       if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) files.push_back(name);
     }
   }
   X11_FindClose(&f);
+  BrowserList list;
+  // Every directory has at least "." and "..": a search that found nothing could not read it.
+  if (!any) list.why = ListRefusal(directory ? directory : "");
   std::sort(dirs.begin(), dirs.end());
   std::sort(files.begin(), files.end());
-  std::vector<std::string> entries;
-  // The root has no parent; its "[.]" keeps the list from looking empty.
-  if (sawDot || prefix == "/") entries.push_back("[.]");
-  if (sawDotDot && prefix != "/") entries.push_back("[..]");
-  entries.insert(entries.end(), dirs.begin(), dirs.end());
-  entries.insert(entries.end(), files.begin(), files.end());
-  return entries;
+  auto add = [&](const std::string& row, bool isDirectory) {
+    list.rows.push_back(row);
+    list.directory.push_back(isDirectory);
+  };
+  // The way up is offered even where the directory cannot be read; the root has none, and
+  // its "[.]" keeps the list from looking empty.
+  add("[.]", true);
+  if (prefix != "/") add("[..]", true);
+  for (const std::string& d : dirs) add("[" + d + "]", true);
+  for (const std::string& name : files) add(name, false);
+  return list;
 }
 
-int FillBrowserList(Dialog* d, const char*, const char* directory, const char* pattern, int top) {
-  std::vector<std::string> entries = BrowserEntries(directory, pattern);
-  const int count = static_cast<int>(entries.size());
+std::vector<std::string> BrowserEntries(const char* directory, const char* pattern) {
+  return ListBrowserEntries(directory, pattern).rows;
+}
+
+int FillBrowserList(Dialog* d, const char*, const char* directory, const char* pattern, int top,
+                    BrowserList* out) {
+  BrowserList list = ListBrowserEntries(directory, pattern);
+  const int count = static_cast<int>(list.rows.size());
   for (int r = 0; r < kBrowserRows; ++r) {
     int at = top + r;
-    SetInputText(d, kBrowserFirstRow + r, at >= 0 && at < count ? entries[at].c_str() : "");
+    SetInputText(d, kBrowserFirstRow + r, at >= 0 && at < count ? list.rows[at].c_str() : "");
   }
+  if (out) *out = std::move(list);
   return count;
 }
 
@@ -118,8 +137,9 @@ std::string BrowserPathOf(const std::string& directory, const std::string& name)
 std::string SaveAsRefusal(const std::string& directory, const std::string& name) {
   std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
   if (base.empty()) return "No file name";
-  if (name.find_first_of("/*?") != std::string::npos)
-    return "A file name may not hold \"/\", \"*\" or \"?\"";
+  // The name becomes the scene's and the image's, which are written inside quotes.
+  if (name.find_first_of("/*?\"") != std::string::npos)
+    return "A file name may not hold \"/\", \"*\", \"?\" or a quote";
   std::string path = BrowserPathOf(directory, name);
   if (path.size() >= static_cast<size_t>(kWorkFilePathSize)) return "The path is too long";
   struct stat st;
@@ -130,14 +150,29 @@ std::string SaveAsRefusal(const std::string& directory, const std::string& name)
   return std::string();
 }
 
+std::string OpenRefusal(const std::string& directory, const std::string& name) {
+  if (name.find_first_of("*?") != std::string::npos)
+    return "<" + name + "> is a pattern; choose a file";
+  std::string path = BrowserPathOf(directory, name);
+  struct stat st;
+  if (X11_Stat(path.c_str(), &st) != 0) return "<" + name + "> not found";
+  if (S_ISDIR(st.st_mode)) return "<" + name + "> is a directory";
+  if (!S_ISREG(st.st_mode)) return "<" + name + "> is not a file";
+  if (access(path.c_str(), R_OK) != 0)
+    return "<" + name + "> cannot be read: " + std::string(strerror(errno));
+  return std::string();
+}
+
 int BrowseFile(int mode) {
   Dialog d;
   if (!LoadSupportDialog(&d, "browser.dlg")) return 0;
-  if (BrowserFirstUse) {
+  // The first use starts in the work directory, and so does a use after one left in a
+  // directory that cannot be read (removed, or its permissions taken away).
+  if (BrowserFirstUse || !ListRefusal(BrowserDirectory).empty()) {
     char dir[kSplitPathSize];
     X11_SplitPath((std::string(WorkDir) + "/*.*").c_str(), nullptr, dir, nullptr, nullptr);
     CopyText(BrowserDirectory, dir);
-    BrowserDrive[0] = '\0';
+    if (BrowserFirstUse) BrowserDrive[0] = '\0';
     BrowserFirstUse = 0;
   }
   const bool saveAs = mode < 0 || mode >= kBrowserPatternCount;
@@ -150,10 +185,16 @@ int BrowseFile(int mode) {
   std::string savePattern = BrowserPatterns[kBrowseWork];
   auto pattern = [&] { return saveAs ? savePattern.c_str() : BrowserName; };
   int top = 0, count = 0;
-  auto fill = [&] { count = FillBrowserList(&d, BrowserDrive, BrowserDirectory, pattern(), top); };
+  BrowserList list;
+  auto fill = [&] {
+    count = FillBrowserList(&d, BrowserDrive, BrowserDirectory, pattern(), top, &list);
+  };
   auto refill = [&] {
     top = 0;
     fill();
+    if (!list.why.empty())
+      CmdPrintf("\nCan't read directory <%s>: %s", BrowserDirectory[0] ? BrowserDirectory : "/",
+                list.why.c_str());
   };
   // An over-long name or directory is refused, never cut into another one.
   auto setName = [&](const std::string& name) {
@@ -185,10 +226,14 @@ int BrowseFile(int mode) {
         } else {
           CmdPrintf("\n%s", why.c_str());
         }
-      } else if (IsRegularFile(BrowserPathOf(BrowserDirectory, BrowserName)) &&
-                 access(BrowserPathOf(BrowserDirectory, BrowserName).c_str(), R_OK) == 0) {
-        BrowserPath = BrowserPathOf(BrowserDirectory, BrowserName);
-        result = 1;
+      } else {
+        std::string why = OpenRefusal(BrowserDirectory, BrowserName);
+        if (why.empty()) {
+          BrowserPath = BrowserPathOf(BrowserDirectory, BrowserName);
+          result = 1;
+        } else {
+          CmdPrintf("\n%s", why.c_str());
+        }
       }
     } else if (r.id == kBrowserUp10 || r.id == kBrowserUp1) {
       if (top > 0) {
@@ -242,9 +287,12 @@ int BrowseFile(int mode) {
         setName(BrowserPatterns[r.id - kBrowserFirstPattern]);
       refill();
     } else if (r.id >= kBrowserFirstRow && r.id < kBrowserFirstRow + kBrowserRows) {
-      std::string row = r.text;
-      if (row.empty()) continue;  // a row without an entry
-      if (row[0] == '[') {
+      // What a row is comes from the list, never from brackets in its name: a file may be
+      // called "[br].qvb".
+      const int at = top + r.id - kBrowserFirstRow;
+      if (at < 0 || at >= count) continue;  // a row without an entry
+      const std::string row = list.rows[at];
+      if (list.directory[at]) {
         std::string dir = EnterDirectory(BrowserDirectory, row);
         if (dir.size() >= sizeof BrowserDirectory) {
           CmdPrintf("\nThe directory name is too long.");

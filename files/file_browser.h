@@ -52,15 +52,25 @@ extern int SaveAsMode;                                // 1 while SAVE AS runs th
 int BrowseFile(int mode);
 extern std::string BrowserPath;
 
-// Fills rows 20..29 with the entries from number top on and returns the number of entries.
+// The list of a directory: its rows as shown, which of them are directories, and why the
+// directory could not be read ("" when it could).
+struct BrowserList {
+  std::vector<std::string> rows;
+  std::vector<bool> directory;
+  std::string why;
+};
+
+// Fills rows 20..29 with the entries from number top on and returns the number of entries;
+// the whole list goes to *list when it is given.
 int FillBrowserList(Dialog* d, const char* drive, const char* directory, const char* pattern,
-                    int top);
+                    int top, BrowserList* list = nullptr);
 
 // ---- the pieces of the browser, for its callers and tests ----
 
-// The entries of a directory as the list shows them: "[.]" and "[..]" first, then the
-// subdirectories in brackets, then the files matching pattern ("*.*" is every name, case is
-// ignored), each group in name order.
+// The entries of a directory as the list shows them: "[.]" and "[..]" (none in the root)
+// first, then the subdirectories in brackets, then the files matching pattern ("*.*" is every
+// name, case is ignored), each group in name order. The program's temporaries are left out.
+BrowserList ListBrowserEntries(const char* directory, const char* pattern);
 std::vector<std::string> BrowserEntries(const char* directory, const char* pattern);
 // A work-file name as SAVE AS and OPEN take it: cut at the first "." or after 8 characters,
 // whichever comes first, then ".qvb".
@@ -69,5 +79,7 @@ std::string WorkFileNameOf(const std::string& typed);
 std::string EnterDirectory(const std::string& directory, const std::string& row);
 // The path of name in directory.
 std::string BrowserPathOf(const std::string& directory, const std::string& name);
+// Why OPEN and the imports may not take name in directory ("" when they may).
+std::string OpenRefusal(const std::string& directory, const std::string& name);
 // Why SAVE AS may not write to name in directory ("" when it may).
 std::string SaveAsRefusal(const std::string& directory, const std::string& name);

@@ -871,8 +871,8 @@ static char ExportBuffer[10000];
 
 int WritePovScene(const char* path) {
   // Written beside the target and renamed over it once everything is on disk.
-  std::string temp;
-  ExportFile = OpenUniqueTemporary(std::string(path) + ".XXXXXX", "w", &temp);
+  Replacement replacement;
+  ExportFile = OpenReplacement(path, "w", &replacement);
   if (!ExportFile) {
     CmdPrintf("\nError: Creating file <%s>", path);
     return 0;
@@ -923,7 +923,7 @@ int WritePovScene(const char* path) {
       CmdPrintf("\nWarning: %d %s object%s left out (not written to the scene yet)", LeftOut[kind],
                 kKindNames[kind], LeftOut[kind] == 1 ? "" : "s");
 
-  const bool ok = FinishTemporary(ExportFile, temp, path, true);
+  const bool ok = FinishReplacement(ExportFile, replacement, true);
   ExportFile = nullptr;
   Blocks.clear();
   ResetPovTextureNames();

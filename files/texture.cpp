@@ -31,8 +31,10 @@ static void JoinPath(char* out, size_t size, const char* dir, const char* name) 
 void WorkTexturePath(char* out, size_t size) {
   JoinPath(out, size, WorkDir, "textures.wrk");
 }
+// The temporary of a rewrite of textures.wrk, beside it.
+static const char kWorkTextureTemp[] = "work.tmp";
 void WorkTextureTempPath(char* out, size_t size) {
-  JoinPath(out, size, WorkDir, "work.tmp");
+  JoinPath(out, size, WorkDir, kWorkTextureTemp);
 }
 void TextureLibraryPath(char* out, size_t size) {
   JoinPath(out, size, SupportDir, "textures.dat");
@@ -341,10 +343,10 @@ static int ReadAllWorkTextures(std::vector<TextureRecord>* all, bool* missing) {
 // Writes all records to work.tmp, checks every write and the close, then lets work.tmp take
 // the place of textures.wrk in one rename. On any failure the old file stays as it was.
 static int ReplaceWorkTextures(const std::vector<TextureRecord>& all) {
-  char temp[512], path[512];
-  WorkTextureTempPath(temp, sizeof temp);
+  char path[512];
   WorkTexturePath(path, sizeof path);
-  FILE* f = fopen(temp, "wb");
+  Replacement replacement;
+  FILE* f = OpenReplacement(path, "wb", &replacement, kWorkTextureTemp);
   if (!f) {
     CmdPrintf("Can't open/create work.tmp");
     return 0;
@@ -358,7 +360,7 @@ static int ReplaceWorkTextures(const std::vector<TextureRecord>& all) {
       break;
     }
   }
-  ok = FinishTemporary(f, temp, path, ok) && ok;
+  ok = FinishReplacement(f, replacement, ok) && ok;
   if (!ok) {
     CmdPrintf("Can't write work.tmp, textures.wrk is unchanged");
   }

@@ -1,7 +1,6 @@
 // Saving, loading and merging the work file, the section loop and the instance links.
 #include "files/work_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,25 +91,6 @@ void TakeNames(const char* path, const SplitName& s) {
   CopyText(ImageName, WorkFileName);
 }
 
-// Opens the temporary file of a save beside the target: the target's name with its first
-// character replaced by '$'; when that name is taken (or is the target itself) a unique one.
-FILE* OpenSaveTemp(const SplitName& s, const char* target, std::string* temp) {
-  std::string name = s.name;
-  name[0] = '$';
-  *temp = (s.dir == "/" ? "/" : s.dir + "/") + name + s.ext;
-  int fd = -1;
-  if (*temp != target) fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd < 0)
-    return OpenUniqueTemporary((s.dir == "/" ? "/" : s.dir + "/") + "$" + s.name + ".XXXXXX", "wb",
-                               temp);
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    close(fd);
-    remove(temp->c_str());
-  }
-  return f;
-}
-
 bool WriteBody() {
   if (!WriteBytes(kWorkHeader, kWorkHeaderSize)) return false;
   if (!WriteChar(WF_SETTINGS) || !WriteSettings()) return false;
@@ -140,8 +120,8 @@ int SaveWorkFile(const char* path) {
   SplitName s = Split(path);
   if (s.name.empty()) return 0;
   if (!NameFits(path, s)) return 0;
-  std::string temp;
-  FILE* f = OpenSaveTemp(s, path, &temp);
+  Replacement replacement;
+  FILE* f = OpenReplacement(path, "wb", &replacement);
   if (!f) return 0;  // the command that saves reports it
   static char buffer[65536];
   setvbuf(f, buffer, _IOFBF, sizeof buffer);
@@ -150,7 +130,7 @@ int SaveWorkFile(const char* path) {
   ResetWorkFileBuffers();
   const bool written = WriteBody() && FlushWorkFile();
   // A body that failed is not kept; the temporary goes either way.
-  const bool ok = FinishTemporary(f, temp, path, written) && written;
+  const bool ok = FinishReplacement(f, replacement, written) && written;
   WorkFileHandle = nullptr;
   if (!ok) {
     CmdPrintf("\nUnable to save file, Out of disk space...Press any key!");

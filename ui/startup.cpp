@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,9 @@ void InstallSignals() {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGQUIT, &sa, nullptr);
+  // A write past a file-size limit then fails with EFBIG and is reported like a full disk,
+  // instead of ending the program with the drawing unsaved.
+  signal(SIGXFSZ, SIG_IGN);
   // Floating-point exceptions stay masked, so doubles never raise SIGFPE; only an integer
   // fault could, and a handler that returned would run the faulting instruction forever.
   // SIGFPE therefore keeps its default action, as do SIGABRT, SIGILL and SIGSEGV.
@@ -61,6 +65,18 @@ void PrintBanner() {
   printf("Problems and suggestions: see the README of this distribution.\n");
   printf("\n");
   fflush(stdout);
+}
+
+// Says why a work file that is there cannot be read; false when it is missing or readable.
+bool ReportUnreadable(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (f) {
+    fclose(f);
+    return false;
+  }
+  if (errno == ENOENT) return false;
+  CmdPrintf("\nCan't read file <%s>: %s.", path, strerror(errno));
+  return true;
 }
 
 void SetUntitled() {
@@ -156,7 +172,7 @@ void RunProgram(int argc, char** argv) {
     if (havePath) {
       if (LoadWorkFileHook && LoadWorkFileHook(PathBuffer))
         CmdPrintf("\n<%s> File Loaded!", WorkFileName);
-      else
+      else if (!ReportUnreadable(PathBuffer))
         CmdPrintf("\nCan't Find File <%s>.", PathBuffer);
     }
     // The default drawing is a template, never a drawing of its own name; after NEW the

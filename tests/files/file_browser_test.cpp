@@ -2,7 +2,9 @@
 // browser.dlg.
 #include "files/file_browser.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -160,8 +162,14 @@ TEST_F(FileBrowserTest, SaveAsRefusesNamesThatAreNoWorkFile) {
     const char* name;
     const char* why;
   } cases[] = {
-      {".qvb", "No file name"},     {"*.qvb", "may not hold"},  {"a?.qvb", "may not hold"},
-      {"../x.qvb", "may not hold"}, {"d.qvb", "is not a file"}, {"text.qvb", "is not a work file"},
+      {".qvb", "No file name"},
+      {"*.qvb", "may not hold"},
+      {"a?.qvb", "may not hold"},
+      {"../x.qvb", "may not hold"},
+      {"d.qvb", "is not a file"},
+      {"text.qvb", "is not a work file"},
+      // The name becomes the scene's and the image's, written inside quotes.
+      {"a\"b.qvb", "may not hold"},
   };
   for (const Case& c : cases)
     EXPECT_NE(SaveAsRefusal(work, c.name).find(c.why), std::string::npos) << c.name;
@@ -172,6 +180,70 @@ TEST_F(FileBrowserTest, SaveAsRefusesNamesThatAreNoWorkFile) {
   CmdTranscriptClear();
   EXPECT_EQ(Browse(kBrowseSaveAs, {NameField(), Type("text\r"), Ok(), Cancel()}), "");
   EXPECT_NE(CmdTranscript().find("<text.qvb> is not a work file"), std::string::npos);
+}
+
+TEST_F(FileBrowserTest, ADirectoryThatCannotBeListedKeepsTheWayUp) {
+  // Typed, a missing directory says why it shows nothing and still offers "[..]".
+  EXPECT_EQ(Browse(kBrowseWork, {DirField(), Type(work + "/gone\r"), Row(1), Row(4), Ok()}),
+            work + "/house.qvb");
+  EXPECT_NE(
+      CmdTranscript().find("\nCan't read directory <" + work + "/gone>: No such file or directory"),
+      std::string::npos)
+      << CmdTranscript();
+  // Left there, the next use starts in the work directory again.
+  EXPECT_EQ(Browse(kBrowseWork, {DirField(), Type(work + "/gone\r"), Cancel()}), "");
+  EXPECT_EQ(Browse(kBrowseWork, {Row(4), Ok()}), work + "/house.qvb");
+  // A file that is no directory, whatever brackets its name has.
+  WriteFile(work + "/[br].qvb", "x");
+  WriteFile(work + "/[sub]", "x");
+  // Rows: [.] [..] [sub] HALL.QVB [br].qvb house.qvb
+  EXPECT_EQ(Browse(kBrowseWork, {Row(4), Ok()}), work + "/[br].qvb");
+  EXPECT_EQ(Browse(kBrowseAll, {Row(5), Ok()}), work + "/[sub]");
+  EXPECT_EQ(Browse(kBrowseAll, {Row(2), Row(1), Cancel()}), "");
+  EXPECT_EQ(std::string(BrowserDirectory), work) << "the directory [sub] was entered and left";
+}
+
+TEST_F(FileBrowserTest, OkOnWhatCannotBeOpenedSaysWhy) {
+  mkdir((work + "/dir.dxf").c_str(), 0755);
+  const struct {
+    const char* typed;
+    const char* why;
+  } cases[] = {
+      {"dir.dxf", "<dir.dxf> is a directory"},
+      {"none.dxf", "<none.dxf> not found"},
+      {"*.dxf", "<*.dxf> is a pattern; choose a file"},
+  };
+  for (const auto& c : cases) {
+    CmdTranscriptClear();
+    EXPECT_EQ(Browse(kBrowseDxf, {NameField(), Type(std::string(c.typed) + "\r"), Ok(), Cancel()}),
+              "");
+    EXPECT_NE(CmdTranscript().find(std::string("\n") + c.why), std::string::npos)
+        << CmdTranscript();
+  }
+}
+
+// Without the right to read: as a user without privileges, for whom permissions count.
+void BrowseUnprivileged(const std::string& work) {
+  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+    _exit(3);
+  RunScript({DirField(), Type(work + "/locked\r"), Row(1), NameField(), Type("secret.dxf\r"), Ok(),
+             Cancel()});
+  BrowseFile(kBrowseDxf);
+  StopScript();
+  fprintf(stderr, "%s|%s\n", CmdTranscript().c_str(), BrowserDirectory);
+  _exit(0);
+}
+
+TEST_F(FileBrowserTest, WhatCannotBeReadIsSaidAndLeft) {
+  chmod(root.c_str(), 0755);
+  mkdir((work + "/locked").c_str(), 0);
+  WriteFile(work + "/secret.dxf", "x");
+  chmod((work + "/secret.dxf").c_str(), 0);
+  EXPECT_EXIT(BrowseUnprivileged(work), testing::ExitedWithCode(0),
+              "Can't read directory <" + work +
+                  "/locked>: Permission denied\n.*<secret.dxf> "
+                  "cannot be read: Permission denied.*\\|" +
+                  work + "\n");
 }
 
 TEST_F(FileBrowserTest, WithoutItsDialogFileTheBrowserCancels) {

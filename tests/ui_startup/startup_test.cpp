@@ -1,7 +1,9 @@
 // The start-up work-file path, and whole start-ups on the headless display.
 #include "ui/startup.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "platform/x11.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -170,6 +173,84 @@ TEST_F(StartupRunDeathTest, SignalRequestEndsInOrder) {
   EXPECT_EXIT(Run(nullptr, [] { kill(getpid(), SIGTERM); }), testing::ExitedWithCode(0), "");
   struct stat st;
   EXPECT_NE(stat((home + "/work/texture.tmp").c_str(), &st), 0);
+}
+
+// Under a file-size limit every write fails as on a full disk: the program says so and goes
+// on, the old drawing stays as it was and no temporary is left beside it.
+void FileSizeLimitStep() {
+  static int step = 0;
+  static const char* const lines[] = {"SPHERE\r", "0,0,0\r",     "2\r",         "SAVE\r",
+                                      " ",        "EXPORTPOV\r", "EXPORTDXF\r", "EXPORTRAW\r"};
+  if (step == 0) {
+    struct rlimit small = {16, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  if (step < int(sizeof lines / sizeof lines[0])) {
+    HeadlessQueueText(lines[step]);
+  } else if (step == int(sizeof lines / sizeof lines[0])) {
+    // Standard error of a death test is a file too: lifted before the report.
+    struct rlimit none = {RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &none);
+    const std::string& t = CmdTranscript();
+    for (const char* said : {"Unable to Save File!", "Error: Writing"})
+      fprintf(stderr, "[%s %zu]\n", said, t.find(said) == std::string::npos ? 0 : size_t(1));
+  } else {
+    HeadlessQueueText("N\r");  // the close runs EXIT: do not save
+  }
+  ++step;
+}
+
+TEST_F(StartupRunDeathTest, AFileSizeLimitFailsWritesWithoutEndingTheProgram) {
+  const std::string empty("Quorvantelbrisamer 2.10 work file!\0\377", 37);
+  std::ofstream(home + "/work/house.qvb") << empty;
+  EXPECT_EXIT(Run("house", FileSizeLimitStep), testing::ExitedWithCode(0),
+              "\\[Unable to Save File! 1\\]\n\\[Error: Writing 1\\]");
+  EXPECT_EQ(Read(home + "/work/house.qvb"), empty);
+  std::string left;
+  for (const char* dir : {"/work", "/scenes"}) {
+    std::string cmd = "ls -A '" + home + dir + "'";
+    FILE* ls = popen(cmd.c_str(), "r");
+    char line[256];
+    while (fgets(line, sizeof line, ls)) left += line;
+    pclose(ls);
+  }
+  EXPECT_NE(left.find("house.qvb\n"), std::string::npos) << left;
+  EXPECT_EQ(left.find("$"), std::string::npos) << left;
+  EXPECT_EQ(left.find("house.pov"), std::string::npos) << left;
+  EXPECT_EQ(left.find("house.dxf"), std::string::npos) << left;
+  EXPECT_EQ(left.find("house.raw"), std::string::npos) << left;
+  EXPECT_EQ(left.find("qvbtmp"), std::string::npos) << left;
+}
+
+// A work file given at start that exists but may not be read says so, not that it is missing.
+void ReportLoadMessage() {
+  static int step = 0;
+  if (step++ == 0) {
+    const std::string& t = CmdTranscript();
+    size_t at = t.find("\nCan't");
+    std::string line =
+        at == std::string::npos ? "" : t.substr(at + 1, t.find('\n', at + 1) - at - 1);
+    fprintf(stderr, "[%s]\n", line.c_str());
+  } else {
+    HeadlessQueueText("N\r");  // the close runs EXIT: do not save
+  }
+}
+
+TEST_F(StartupRunDeathTest, AnUnreadableWorkFileIsNotCalledMissing) {
+  chmod(home.c_str(), 0755);
+  std::ofstream(home + "/work/house.qvb") << "Quorvantelbrisamer 2.10 work file!";
+  chmod((home + "/work/house.qvb").c_str(), 0);
+  unsetenv("QVB_TRANSCRIPT");  // a file the user without privileges could not write
+  EXPECT_EXIT(
+      {
+        // Permissions count only for a user without privileges.
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+          _exit(3);
+        Run("house", ReportLoadMessage);
+      },
+      testing::ExitedWithCode(0),
+      "\\[Can't read file <" + home + "/work/house.qvb>: Permission denied\\.\\]");
 }
 
 // NEW after a drawing called "house" when the default drawing is missing: the scene is
