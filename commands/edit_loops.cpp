@@ -43,9 +43,7 @@ int LeastPoints(const PolyObject& p) {
 // The loops index points freely: a record read from a damaged file must not reach them.
 bool FitsItsKind(const PolyObject& p) {
   if (!p.points || p.nPoints < LeastPoints(p)) return false;
-  if (p.kind == POLY_MESH)
-    return p.segsN >= 1 && p.segsM >= 1 && p.segsN <= kMaxMeshCount && p.segsM <= kMaxMeshCount &&
-           p.nPoints == (p.segsN + 1) * (p.segsM + 1);
+  if (p.kind == POLY_MESH) return MeshStorable(&p);
   return p.kind >= POLY_POLYLINE && p.kind <= POLY_WALL;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kMeshPage = 1032;
 constexpr int kPrimPolyPage = 1033;
-constexpr int kMaxSteps = 1000;
+constexpr int kMaxSteps = kMaxPolySteps;
 constexpr int kPickPixels = 3;
 
 enum SelectionMode { kAdding, kRemoving };

@@ -29,7 +29,7 @@ constexpr int kModeValue = 3;
 // The work file keeps segment counts in one byte (read back unsigned) and steps up to 1000;
 // the creators' limit holds here too.
 constexpr int kMaxSegments = kMaxMeshCount;
-constexpr int kMaxSteps = 1000;
+constexpr int kMaxSteps = kMaxPolySteps;
 
 constexpr int kPolylinePage = 1031;
 constexpr int kRevolutionPage = 1028;

@@ -460,9 +460,12 @@ int SetLightField(LightRecord* l, int id, const char* text) {
     return 0;
   }
   if (id == kRadiusField || id == kFalloffField) return ConeAngle(v, f.real) ? 1 : 0;
-  if (f.whole)
+  if (f.whole) {
     *f.whole = AbsoluteInteger(v);
-  else
+    // A sample count beyond what a stored light holds is the most it holds.
+    if ((f.whole == &l->samples1 || f.whole == &l->samples2) && *f.whole > kMaxLightSamples)
+      *f.whole = kMaxLightSamples;
+  } else
     *f.real = f.absolute ? std::fabs(v) : v;
   return 1;
 }

@@ -4,6 +4,8 @@
 // from prompted points and lengths and stores a copy in the current layer.
 #pragma once
 
+#include "model/records.h"  // kMaxMeshCount
+
 int Com_Polyline();  // 201; always 0 (it loops until a question is left)
 int Com_PCube();     // 202
 int Com_Pyramid();   // 203
@@ -12,8 +14,6 @@ int Com_Mesh();      // 207
 int Com_Arc();       // 212
 int Com_Circle();    // 213
 
-// Largest grid resolution: the work file keeps the counts in one byte.
-constexpr int kMaxMeshCount = 200;
 // Largest segment count of an arc or a circle.
 constexpr int kMaxCurveSegments = 10000;
 

@@ -313,6 +313,11 @@ bool ReadLayers(long count) {
 // The object list up to its end marker: 1 at the marker, 0 when the file ends first or an
 // object of an unknown kind makes the rest unreadable.
 int ReadLegacyObjects(long layers) {
+  // Objects of a file without layers go to a layer of their own.
+  if (!FirstLayer && !NewLayerAtTail()) {
+    CmdPrintf("\nOut of Memory for Layers!");
+    return 0;
+  }
   uint8_t raw[152];
   for (;;) {
     int32_t index = ReadInt();

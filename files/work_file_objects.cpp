@@ -14,11 +14,9 @@
 
 namespace {
 
-// Limits of the counts that drive drawing loops, beyond anything the creators make. A
+// The counts that drive drawing loops are held to what the creators make (model/records.h). A
 // primitive's segments are not limited: its creators take any count above 1 and the drawing
 // bounds what it draws.
-constexpr int kMaxSegments = 1000;
-constexpr int kMaxSteps = 1000;
 
 #define FIELD(record, tag, type, name, ...) {tag, type, offsetof(record, name), __VA_ARGS__}
 
@@ -190,36 +188,94 @@ bool ReadCorners(Vector3* c, int n) {
   }
 }
 
-// The number of points a polyline kind needs; 0 when the kind is unknown.
-bool PolyUsable(const PolyObject& p, int nPoints) {
+// Whether a polyline of its kind can be drawn from its points (they are in place).
+bool PolyUsable(const PolyObject& p) {
   switch (p.kind) {
     case POLY_PCUBE:
-      return nPoints >= 8;
+      return p.nPoints >= 8;
     case POLY_WEDGE:
-      return nPoints >= 6;
+      return p.nPoints >= 6;
     case POLY_PYRAMID:
-      return nPoints >= 5;
+      return p.nPoints >= 5;
     case POLY_MESH:
-      return nPoints >= (p.segsN + 1) * (p.segsM + 1);
+      return MeshGridValid(&p);
     default:
-      return p.kind >= POLY_POLYLINE && p.kind <= POLY_WALL && nPoints >= 1;
+      return p.kind >= POLY_POLYLINE && p.kind <= POLY_WALL && p.nPoints >= 1;
   }
+}
+
+// Pushes a copy of p on CurrentLayer with the head's texture and flags; false after the message
+// when memory runs out.
+bool PushPoly(const PolyObject& p, const char* texture, int flags) {
+  PolyObject* copy = ClonePolyObject(p);
+  if (!copy) {
+    CmdPrintf("\nNot enough memory for Polylines!");
+    return false;
+  }
+  ObjectNode* node = NewObjectNode(copy, KIND_POLYLINE);
+  if (!node) {
+    FreeObjectRecord(copy, KIND_POLYLINE);
+    CmdPrintf("\nOut of Memory");
+    return false;
+  }
+  if (texture[0]) memcpy(node->texture, texture, kTextureNameSize);
+  node->flags = static_cast<uint8_t>(flags);
+  return true;
+}
+
+// A mesh of more rows or columns than a stored mesh holds becomes tiles of at most
+// kMaxMeshCount each way, neighbours sharing their border line, so that nothing of its surface
+// is lost and every tile saves as it stands. A closed direction is opened by repeating its first
+// line at the end.
+bool PushMeshTiles(const PolyObject& p, const char* texture, int flags) {
+  ++WorkLoad.repairedValues;
+  const bool closeN = p.flags & POLY_N_CLOSED, closeM = p.flags & POLY_M_CLOSED;
+  const int rows = p.segsN + (closeN ? 1 : 0), cols = p.segsM + (closeM ? 1 : 0);
+  const long long stride = p.segsM + 1LL;
+  auto at = [&](int r, int c) {
+    return p.points[(r > p.segsN ? 0 : r) * stride + (c > p.segsM ? 0 : c)];
+  };
+  std::vector<Vector3> tile;
+  for (int r0 = 0; r0 < rows; r0 += kMaxMeshCount) {
+    const int n = rows - r0 < kMaxMeshCount ? rows - r0 : kMaxMeshCount;
+    for (int c0 = 0; c0 < cols; c0 += kMaxMeshCount) {
+      const int m = cols - c0 < kMaxMeshCount ? cols - c0 : kMaxMeshCount;
+      tile.clear();
+      for (int r = r0; r <= r0 + n; ++r)
+        for (int c = c0; c <= c0 + m; ++c) tile.push_back(at(r, c));
+      PolyObject t = p;
+      t.flags &= static_cast<uint8_t>(~(POLY_N_CLOSED | POLY_M_CLOSED));
+      t.segsN = n;
+      t.segsM = m;
+      t.points = tile.data();
+      t.nPoints = static_cast<int>(tile.size());
+      if (!PushPoly(t, texture, flags)) return false;
+    }
+  }
+  return true;
+}
+
+// Adds a polyline just read to CurrentLayer, its counts held to what the creators make.
+bool AddPoly(PolyObject p, std::vector<Vector3>& points, const char* texture, int flags) {
+  p.points = points.data();
+  p.nPoints = static_cast<int>(points.size());
+  if (!PolyUsable(p)) return false;
+  if (p.steps > kMaxPolySteps) p.steps = kMaxPolySteps, ++WorkLoad.repairedValues;
+  if (p.kind == POLY_MESH) {
+    if (!MeshStorable(&p)) return PushMeshTiles(p, texture, flags);
+  } else {
+    p.segsN = Within(p.segsN, 0, kMaxMeshCount);
+    p.segsM = Within(p.segsM, 0, kMaxMeshCount);
+  }
+  return PushPoly(p, texture, flags);
 }
 
 // Adds the record just read to CurrentLayer; false when it cannot be used.
 bool AddObject(ReadRecords& r, int kind, const char* texture, int flags) {
   void* copy = nullptr;
   switch (kind) {
-    case KIND_POLYLINE: {
-      PolyObject p = r.poly;
-      int n = static_cast<int>(r.points.size());
-      if (!PolyUsable(p, n)) return false;
-      if (p.steps > kMaxSteps) p.steps = kMaxSteps, ++WorkLoad.repairedValues;
-      p.points = r.points.data();
-      p.nPoints = n;
-      copy = ClonePolyObject(p);
-      break;
-    }
+    case KIND_POLYLINE:
+      return AddPoly(r.poly, r.points, texture, flags);
     case KIND_TRIANGLE:
       copy = CloneObjectRecord(&r.triangle, kind);
       break;
@@ -235,9 +291,9 @@ bool AddObject(ReadRecords& r, int kind, const char* texture, int flags) {
     }
     case KIND_LIGHT: {
       LightRecord p = r.light;
-      p.coneSegments = Within(p.coneSegments, 1, kMaxSegments);
-      p.samples1 = Within(p.samples1, 1, kMaxSegments);
-      p.samples2 = Within(p.samples2, 1, kMaxSegments);
+      p.coneSegments = Within(p.coneSegments, 1, kMaxLightConeSegments);
+      p.samples1 = Within(p.samples1, 0, kMaxLightSamples);
+      p.samples2 = Within(p.samples2, 0, kMaxLightSamples);
       copy = CloneObjectRecord(&p, kind);
       break;
     }
@@ -245,7 +301,7 @@ bool AddObject(ReadRecords& r, int kind, const char* texture, int flags) {
       return false;
   }
   if (!copy) {
-    CmdPrintf(kind == KIND_POLYLINE ? "\nNot enough memory for Polylines!" : "\nOut of Memory");
+    CmdPrintf("\nOut of Memory");
     return false;
   }
   ObjectNode* node = NewObjectNode(copy, static_cast<char>(kind));

@@ -161,30 +161,37 @@ int WalkGrid(PrimitiveRecord* r, int rows, int cols, int n, GridVertex vertex) {
   return result;
 }
 
+// The segments of a grid kind; EXPLODE makes one mesh of the grid, so there no more than a
+// stored mesh holds.
+int GridSegments(const PrimitiveRecord* r) {
+  const int n = PrimitiveOutputSegments(r);
+  return FaceOutMode == FACE_EXPLODE && n > kMaxMeshCount ? kMaxMeshCount : n;
+}
+
 void AccumulateInnerAngles(int n, double step) {
   innerAngle[0] = -kPi / 2;
   for (int j = 1; j <= n + 1; ++j) innerAngle[j] = innerAngle[j - 1] + step;
 }
 
 int TessSphere(PrimitiveRecord* r) {
-  int n = PrimitiveOutputSegments(r);
+  int n = GridSegments(r);
   AccumulateInnerAngles(n, kPi / n);
   return WalkGrid(r, n, n, n, SphereVertex);
 }
 
 int TessTorus(PrimitiveRecord* r) {
-  int n = PrimitiveOutputSegments(r);
+  int n = GridSegments(r);
   AccumulateInnerAngles(n, 2.0 * kPi / n);
   return WalkGrid(r, n, n, n, TorusVertex);
 }
 
 int TessCone(PrimitiveRecord* r) {
-  int n = PrimitiveOutputSegments(r);
+  int n = GridSegments(r);
   return WalkGrid(r, (r->flags & PRIM_OPEN) ? 1 : 3, n, n, ConeVertex);
 }
 
 int TessDisc(PrimitiveRecord* r) {
-  int n = PrimitiveOutputSegments(r);
+  int n = GridSegments(r);
   return WalkGrid(r, 1, n, n, DiscVertex);
 }
 

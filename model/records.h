@@ -127,12 +127,27 @@ struct LightRecord {
   int32_t tightness = 10;
 };
 
-// The one grid check of meshes, shared by drawing, export and editing: N >= 1, M >= 1 and
-// nPoints >= (N+1)(M+1) with the points present.
+// Largest segsN or segsM of any polyline object (mesh rows and columns, sweep pieces and rings,
+// pipe sides): the work file keeps each in one byte. Creators, editors and readers all hold it.
+constexpr int kMaxMeshCount = 200;
+// Largest steps count of a polyline object.
+constexpr int kMaxPolySteps = 1000;
+// Largest sample count of an area light along either side; 0 is a light without samples.
+constexpr int kMaxLightSamples = 1000;
+// Largest cone segment count of a light.
+constexpr int kMaxLightConeSegments = 1000;
+
+// The one grid check of meshes, shared by drawing, export, editing and the work-file readers:
+// N >= 1, M >= 1 and nPoints >= (N+1)(M+1) with the points present.
 inline int MeshGridValid(const PolyObject* p) {
   if (!p || !p->points || p->segsN < 1 || p->segsM < 1) return 0;
   long long need = static_cast<long long>(p->segsN + 1LL) * (p->segsM + 1LL);
   return p->nPoints >= need ? 1 : 0;
+}
+
+// A mesh that can be edited and stored as it stands: a valid grid within kMaxMeshCount.
+inline int MeshStorable(const PolyObject* p) {
+  return MeshGridValid(p) && p->segsN <= kMaxMeshCount && p->segsM <= kMaxMeshCount ? 1 : 0;
 }
 
 // Heap copy of a polyline object with a fresh copy of its points; null when memory runs out.

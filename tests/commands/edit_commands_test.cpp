@@ -17,6 +17,7 @@
 #include "model/selection.h"
 #include "model/transform.h"
 #include "model/vector3.h"
+#include "ui/console.h"
 #include "ui/drawing_aids.h"
 #include "ui/prompt.h"
 #include "ui/viewport.h"
@@ -317,6 +318,55 @@ TEST_F(EditCommands, ExplodeKeepsOrErasesTheOriginals) {
   Run({"EXPLODE", ""});  // the default erases
   EXPECT_EQ(Spheres().size(), 0u);
   EXPECT_EQ(Objects(), made);
+}
+
+// The mesh EXPLODE makes of a fine primitive is one a save and reload give back as it was,
+// without a warning, and one the mesh editor takes.
+TEST_F(EditCommands, ExplodedFinePrimitivesSurviveSaveAndReload) {
+  struct Case {
+    int kind, segments;
+  } cases[] = {{PRIM_SPHERE, 300}, {PRIM_SPHERE, 256}, {PRIM_CONE, 256}, {PRIM_TORUS, 256}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " at " + std::to_string(c.segments));
+    FreeAllLayers();
+    NewLayerAtHead();
+    ObjectNode* n = Sphere({1, 2, 0});
+    auto* r = static_cast<PrimitiveRecord*>(n->data);
+    r->kind = c.kind, r->segments = c.segments, r->r2 = 0.5, r->length = 2;
+    Run({"EXPLODE", "Y"});
+    struct Mesh {
+      int n, m;
+      std::vector<Vector3> points;
+    };
+    auto meshes = [] {
+      std::vector<Mesh> all;
+      for (PolyObject* p : PolylinesMade()) all.push_back({p->segsN, p->segsM, PolyPoints(p)});
+      return all;
+    };
+    const std::vector<Mesh> made = meshes();
+    ASSERT_FALSE(made.empty());
+    for (const Mesh& m : made) {
+      EXPECT_LE(m.n, kMaxMeshCount);
+      EXPECT_LE(m.m, kMaxMeshCount);
+      EXPECT_EQ(m.points.size(), size_t(m.n + 1) * size_t(m.m + 1));
+    }
+    for (PolyObject* p : PolylinesMade()) EXPECT_TRUE(MeshStorable(p));
+    CmdTranscriptClear();
+    const SavedTwice saved = SaveLoadSave();
+    ASSERT_TRUE(saved.loaded);
+    EXPECT_EQ(CmdTranscript().find("invalid values"), std::string::npos) << CmdTranscript();
+    const std::vector<Mesh> back = meshes();
+    ASSERT_EQ(back.size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(back[i].n, made[i].n);
+      EXPECT_EQ(back[i].m, made[i].m);
+      ASSERT_EQ(back[i].points.size(), made[i].points.size());
+      size_t differ = 0;
+      for (size_t k = 0; k < made[i].points.size(); ++k)
+        differ += !Same(back[i].points[k], made[i].points[k], 0);
+      EXPECT_EQ(differ, 0u);
+    }
+  }
 }
 
 // ARRAY in its three forms from a sphere at (1,0,0) about the origin.

@@ -429,6 +429,13 @@ TEST_F(EditLoops, DamagedRecordsAreRefused) {
     EXPECT_EQ(Edit(n, {"C", "E"}, &t), 0);
     EXPECT_EQ(t, "\nObject damaged: it can't be edited.");
   }
+  // A mesh a load keeps, with points beyond its grid, is edited: the loops stay in the grid.
+  std::vector<Vector3> more = Grid(2, 2);
+  more.push_back(InViewPlane(9, 9));
+  ObjectNode* kept = Add(Mesh(2, 2), more);
+  std::string t;
+  Edit(kept, {"C", "E"}, &t);
+  EXPECT_EQ(t.find("damaged"), std::string::npos) << t;
 }
 
 }  // namespace

@@ -266,7 +266,10 @@ TEST(LightFields, Rules) {
       {19, "0", 1, nullptr, &LightRecord::tightness, 1},
       {19, "-7", 1, nullptr, &LightRecord::tightness, 7},
       {17, "-2", 1, nullptr, &LightRecord::samples1, 2},
-      {18, "-2147483648", 1, nullptr, &LightRecord::samples2, 2147483647},
+      // Sample counts are held to what a stored light keeps; none is a valid count.
+      {18, "-2147483648", 1, nullptr, &LightRecord::samples2, kMaxLightSamples},
+      {17, "5000", 1, nullptr, &LightRecord::samples1, kMaxLightSamples},
+      {17, "0", 1, nullptr, &LightRecord::samples1, 0},
       {16, "3.9", 1, nullptr, &LightRecord::adaptive, 3},
       {14, "-2.5", 1, &LightRecord::height, nullptr, 2.5},
       {15, "4", 1, &LightRecord::width, nullptr, 4},
@@ -354,4 +357,31 @@ TEST_F(LightCommands, LightDialog) {
   EXPECT_EQ(r, 1);
   EXPECT_NE(t.find("Can't find editlght.dlg, or Out of Memory!"), std::string::npos) << t;
   EXPECT_EQ(l.tightness, 100);
+}
+
+// Sample counts typed in the editor are the ones a save and reload give back, without a
+// warning: none at all, and a count beyond what a light holds, kept at the most it holds.
+TEST_F(LightCommands, TypedSampleCountsSurviveSaveAndReload) {
+  FindBox();
+  const std::string ok = Cell(18, 20), samples1 = Cell(16, 15), samples2 = Cell(44, 15);
+  LightRecord typed;
+  typed.flags = LIGHT_AREA;
+  std::string t;
+  ASSERT_EQ(Call(
+                {samples1, "0", samples2, "5000", ok},
+                [](void* p) { return LightDialog(static_cast<LightRecord*>(p)); }, &typed, &t),
+            1)
+      << t;
+  EXPECT_EQ(typed.samples1, 0);
+  EXPECT_EQ(typed.samples2, kMaxLightSamples);
+  NewObjectNode(new LightRecord(typed), KIND_LIGHT);
+  CmdTranscriptClear();
+  const SavedTwice saved = SaveLoadSave();
+  ASSERT_TRUE(saved.loaded);
+  EXPECT_EQ(CmdTranscript().find("invalid values"), std::string::npos) << CmdTranscript();
+  EXPECT_EQ(saved.first, saved.second);
+  const std::vector<LightRecord> back = Lights();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].samples1, 0);
+  EXPECT_EQ(back[0].samples2, kMaxLightSamples);
 }

@@ -510,3 +510,95 @@ TEST_F(LegacyWorkFile, DamagedFilesLoadWhatTheyHold) {
       EXPECT_NE(CmdTranscript().find("Warning"), std::string::npos) << CmdTranscript();
   }
 }
+
+// Counts beyond what the program makes are held to what it makes and stores, with the warning:
+// ring and piece counts that would take minutes to draw, steps, mesh sizes whose point count
+// overflows an int, a mesh wider than a stored mesh holds (it becomes tiles that keep every
+// point), and area light samples. What loads saves and loads again unchanged and unwarned.
+TEST_F(LegacyWorkFile, CountsBeyondWhatTheProgramMakesAreHeld) {
+  Drawing d = Sample();
+  d.current = 1;  // a load of the current version always works in viewport 1
+  d.layers = {{"Only", "", 0x80, 1}};
+  ObjectDesc rev;
+  rev.layer = 0, rev.kind = KIND_POLYLINE, rev.flags = 0;
+  rev.poly.kind = POLY_REVOLUTION, rev.poly.angle = 360, rev.poly.pointB = Vector3(0, 1, 0);
+  rev.poly.segsN = INT_MAX, rev.poly.segsM = INT_MAX, rev.poly.steps = INT_MAX;
+  rev.points = {{1, 0, 0}, {1, 1, 0}};
+  ObjectDesc pipe = rev;
+  pipe.poly.kind = POLY_PIPE, pipe.poly.steps = 8, pipe.poly.segsN = -7;
+  pipe.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  ObjectDesc overflow = rev;
+  overflow.poly.kind = POLY_MESH, overflow.poly.steps = 8;
+  overflow.poly.segsN = overflow.poly.segsM = 46340;  // (N+1)(M+1) overflows an int
+  overflow.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  ObjectDesc wraps = overflow;
+  wraps.poly.segsN = wraps.poly.segsM = 65535;  // (N+1)(M+1) wraps to 0
+  wraps.points = {};
+  ObjectDesc wide = overflow;
+  wide.poly.segsN = 300, wide.poly.segsM = 2;
+  wide.points.clear();
+  for (int i = 0; i <= 300; ++i)
+    for (int j = 0; j <= 2; ++j) wide.points.push_back(Vector3(i, j, 0.5 * i * j));
+  ObjectDesc light;
+  light.layer = 0, light.kind = KIND_LIGHT, light.flags = 0;
+  light.light.flags = LIGHT_AREA, light.light.samples1 = 0, light.light.samples2 = 99999999;
+  d.objects = {rev, pipe, overflow, wraps, wide, light};
+  WriteFile(work + "/counts.qvb", Encode(d));
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/counts.qvb").c_str()), 1);
+  EXPECT_NE(CmdTranscript().find("invalid values replaced"), std::string::npos) << CmdTranscript();
+  EXPECT_NE(CmdTranscript().find("2 damaged objects left out"), std::string::npos)
+      << CmdTranscript();
+  std::vector<PolyObject*> polys;
+  const LightRecord* lit = nullptr;
+  for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)
+    if (n->kind == KIND_POLYLINE)
+      polys.insert(polys.begin(), static_cast<PolyObject*>(n->data));
+    else if (n->kind == KIND_LIGHT)
+      lit = static_cast<LightRecord*>(n->data);
+  ASSERT_EQ(polys.size(), 4u);  // the revolution, the pipe and the wide mesh in two tiles
+  EXPECT_EQ(polys[0]->segsN, kMaxMeshCount);
+  EXPECT_EQ(polys[0]->segsM, kMaxMeshCount);
+  EXPECT_EQ(polys[0]->steps, kMaxPolySteps);
+  EXPECT_EQ(polys[1]->segsN, 0);
+  EXPECT_EQ(polys[1]->segsM, kMaxMeshCount);
+  // The tiles share their border row and hold every point of the mesh in its place.
+  const PolyObject *a = polys[2], *b = polys[3];
+  EXPECT_EQ(a->segsN, kMaxMeshCount);
+  EXPECT_EQ(b->segsN, 300 - kMaxMeshCount);
+  EXPECT_EQ(a->segsM, 2);
+  EXPECT_EQ(b->segsM, 2);
+  EXPECT_TRUE(MeshStorable(a) && MeshStorable(b));
+  size_t differ = 0;
+  for (int i = 0; i <= 300; ++i)
+    for (int j = 0; j <= 2; ++j) {
+      const PolyObject* t = i <= kMaxMeshCount ? a : b;
+      const Vector3 p = t->points[(i <= kMaxMeshCount ? i : i - kMaxMeshCount) * 3 + j];
+      differ += !(p.x == i && p.y == j && p.z == 0.5 * i * j);
+    }
+  EXPECT_EQ(differ, 0u);
+  ASSERT_NE(lit, nullptr);
+  EXPECT_EQ(lit->samples1, 0);
+  EXPECT_EQ(lit->samples2, kMaxLightSamples);
+
+  const std::string loaded = Snapshot();
+  ASSERT_EQ(SaveWorkFile((work + "/again.qvb").c_str()), 1);
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/again.qvb").c_str()), 1);
+  EXPECT_EQ(CmdTranscript().find("Warning"), std::string::npos) << CmdTranscript();
+  EXPECT_EQ(Snapshot(), loaded);
+}
+
+// A file without layers keeps its objects, in a layer made for them.
+TEST_F(LegacyWorkFile, ObjectsOfAFileWithoutLayersAreKept) {
+  Drawing d = Sample();
+  d.layers.clear();
+  WriteFile(work + "/nolayers.qvb", Encode(d));
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/nolayers.qvb").c_str()), 1);
+  EXPECT_EQ(CmdTranscript().find("Out of Memory"), std::string::npos) << CmdTranscript();
+  EXPECT_EQ(LayerCount(), 1);
+  int count = 0;
+  for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next) ++count;
+  EXPECT_EQ(count, static_cast<int>(d.objects.size()));
+}

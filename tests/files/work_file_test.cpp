@@ -120,7 +120,7 @@ void BuildBusyScene() {
   c->instanceOf = b;
   PolyObject rev;
   Vector3 line[2] = {Vector3(1, 0, 0), Vector3(1, 1, 0)};
-  rev.points = line, rev.nPoints = 2, rev.kind = POLY_REVOLUTION, rev.segsM = 200, rev.segsN = 255;
+  rev.points = line, rev.nPoints = 2, rev.kind = POLY_REVOLUTION, rev.segsM = 200, rev.segsN = 129;
   rev.angle = 360, rev.pointB = Vector3(0, 1, 0);
   NewObjectNode(ClonePolyObject(rev), KIND_POLYLINE);
   CurrentLayer = b;
@@ -173,7 +173,7 @@ TEST_F(FilesTest, WorkFileRoundTripIsExact) {
   EXPECT_EQ(static_cast<PrimitiveRecord*>(newest->data)->kind, PRIM_SPHERE);
   const PolyObject* rev = static_cast<PolyObject*>(user->firstObject->data);
   EXPECT_EQ(rev->segsM, 200);  // one-byte counts read back unsigned
-  EXPECT_EQ(rev->segsN, 255);
+  EXPECT_EQ(rev->segsN, 129);
   EXPECT_STREQ(WorkFileName, "busy");
   EXPECT_STREQ(SceneName, "busy");
   std::string second = Save(work + "/busy.qvb");
@@ -399,6 +399,51 @@ TEST_F(FilesTest, HostileObjectsAreMendedOrLeftOut) {
   EXPECT_NE(t.find("unknown object kind 9"), std::string::npos) << t;
   EXPECT_NE(t.find("3 damaged objects left out"), std::string::npos) << t;
   EXPECT_NE(t.find("invalid values replaced"), std::string::npos) << t;
+}
+
+// Counts in a file beyond what the commands make are held to it, with the warning: a ring and
+// piece count of one full byte, steps, a mesh wider than a stored mesh holds (tiles keeping its
+// points) and area light samples outside 0 (none) to the most a light holds. Saved and loaded
+// again, all of it comes back without a warning.
+TEST_F(FilesTest, CountsBeyondWhatTheCommandsMakeAreHeld) {
+  Bytes o;
+  o.u8(5);
+  o.u8(1).u8(1).u8(2).text("", 21).u8(6).u8(0).u8(100);
+  o.u8(1).i32(POLY_REVOLUTION).u8(4).f64(360).u8(6).i32(0x7fffffff).u8(7).u8(255).u8(8).u8(255);
+  o.u8(9).i32(2).u8(10).vec(1, 0, 0).vec(1, 1, 0).u8(101);
+  o.u8(100).u8(1).i32(POLY_MESH).u8(6).i32(8).u8(7).u8(255).u8(8).u8(1).u8(9).i32(512).u8(10);
+  for (int i = 0; i < 512; ++i) o.vec(i / 2, i % 2, 0);
+  o.u8(101);
+  o.u8(1).u8(5).u8(100).u8(1).u8(LIGHT_AREA).u8(5).i32(-3).u8(6).i32(99999999).u8(101).u8(102);
+  WriteFile(work + "/counts.qvb", LayersFile({{"L", 0, -1, 1, 1}}, o.b));
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/counts.qvb").c_str()), 1);
+  EXPECT_NE(CmdTranscript().find("invalid values replaced"), std::string::npos) << CmdTranscript();
+  std::vector<const PolyObject*> polys;
+  const LightRecord* light = nullptr;
+  for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)
+    if (n->kind == KIND_POLYLINE)
+      polys.insert(polys.begin(), static_cast<PolyObject*>(n->data));
+    else if (n->kind == KIND_LIGHT)
+      light = static_cast<LightRecord*>(n->data);
+  ASSERT_EQ(polys.size(), 3u);
+  EXPECT_EQ(polys[0]->segsN, kMaxMeshCount);
+  EXPECT_EQ(polys[0]->segsM, kMaxMeshCount);
+  EXPECT_EQ(polys[0]->steps, kMaxPolySteps);
+  EXPECT_EQ(polys[1]->segsN + polys[2]->segsN, 255);
+  EXPECT_TRUE(MeshStorable(polys[1]) && MeshStorable(polys[2]));
+  EXPECT_EQ(polys[2]->points[0].x, kMaxMeshCount);  // the shared border row
+  EXPECT_EQ(polys[2]->points[polys[2]->nPoints - 1].x, 255);
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->samples1, 0);
+  EXPECT_EQ(light->samples2, kMaxLightSamples);
+  const std::string first = Save(work + "/again.qvb");
+  FreeAllLayers();
+  NewLayerAtHead();
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/again.qvb").c_str()), 1);
+  EXPECT_EQ(CmdTranscript().find("Warning"), std::string::npos) << CmdTranscript();
+  EXPECT_EQ(Save(work + "/again.qvb"), first);
 }
 
 // A point count larger than the file: the format has no lengths, so the points run to the end
