@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "base/text.h"
@@ -138,6 +139,8 @@ void ShowRule(int rule) {
   if (rule == kLayerRuleNested) ErrorBlockNested();
   if (rule == kLayerRuleCycle) ErrorBlockCycle();
   if (rule == kLayerRuleSelfInstance) ErrorSelfInstance();
+  if (rule == kLayerRuleTooDeep) ErrorNestedTooDeep();
+  if (rule == kLayerRuleLongChain) ErrorInstancesTooDeep();
 }
 
 const char* CsgName(int csg) {
@@ -286,6 +289,38 @@ int LayerLinksCycle() {
   return 0;
 }
 
+int LayerLinksTooDeep() {
+  // below[i]: the instance levels under layer i, the most that its own link (one more than
+  // its target's) or any of its sub-layers gives. Sub-layers follow their layer, so a pass
+  // from the end settles the nesting; a link to a layer not yet settled takes another pass.
+  std::vector<Layer*> layers;
+  for (Layer* l = FirstLayer; l; l = l->next) layers.push_back(l);
+  const int n = static_cast<int>(layers.size());
+  std::unordered_map<const Layer*, int> index;
+  for (int i = 0; i < n; ++i) index[layers[i]] = i;
+  std::vector<int> below(n, 0);
+  for (int pass = 0; pass <= n; ++pass) {
+    bool changed = false;
+    for (int i = n - 1; i >= 0; --i) {
+      int most = 0;
+      if (const Layer* t = layers[i]->instanceOf) {
+        auto at = index.find(t);
+        if (at != index.end()) most = below[at->second] + 1;
+      }
+      for (int k = i + 1; k < n && layers[k]->depth > layers[i]->depth; ++k)
+        if (below[k] > most) most = below[k];
+      if (most != below[i]) below[i] = most, changed = true;
+    }
+    if (!changed) break;
+  }
+  for (int i = 0; i < n; ++i)
+    if (const Layer* t = layers[i]->instanceOf) {
+      auto at = index.find(t);
+      if (at != index.end() && below[at->second] >= kInstanceLevelLimit) return 1;
+    }
+  return 0;
+}
+
 int ApplyLayerOption(Layer* l, int choice, int* rule) {
   *rule = kLayerRuleOk;
   Layer* c = CurrentLayer;
@@ -299,10 +334,12 @@ int ApplyLayerOption(Layer* l, int choice, int* rule) {
       Layer* old = l->instanceOf;
       l->instanceOf = c;
       // A layer inside c's own tree is left to the sweep below, which says so.
-      if (!InSubtree(c, l) && LayerLinksCycle()) {
-        l->instanceOf = old;
-        *rule = kLayerRuleCycle;
-        return 0;
+      if (!InSubtree(c, l)) {
+        *rule = LayerLinksCycle() ? kLayerRuleCycle : LayerLinksTooDeep() ? kLayerRuleLongChain : 0;
+        if (*rule) {
+          l->instanceOf = old;
+          return 0;
+        }
       }
       break;
     }
@@ -322,9 +359,12 @@ int ApplyLayerOption(Layer* l, int choice, int* rule) {
       MoveCurrentLayer(c, l, nest);
       // A move can carry links into a tree that they lead out of.
       const int swept = SweepSelfInstances();
-      if (LayerLinksCycle()) {
+      *rule = c->depth > kMaxLayerDepth ? kLayerRuleTooDeep
+              : LayerLinksCycle()       ? kLayerRuleCycle
+              : LayerLinksTooDeep()     ? kLayerRuleLongChain
+                                        : kLayerRuleOk;
+      if (*rule) {
         before.Restore();
-        *rule = kLayerRuleCycle;
         return 0;
       }
       if (swept) *rule = kLayerRuleSelfInstance;
@@ -388,6 +428,22 @@ void ErrorSelfInstance() {
   const char* lines[] = {"The Current_Layer may NOT", "contain an instance of it-self."};
   const int cells[] = {7, 3, 5, 4};
   ErrorBox(39, 7, lines, cells, 2, 14, 6);
+}
+
+void ErrorNestedTooDeep() {
+  char deep[40];
+  snprintf(deep, sizeof deep, "more than %d levels deep.", kMaxLayerDepth);
+  const char* lines[] = {"A Layer may NOT be Nested", deep};
+  const int cells[] = {7, 3, 7, 4};
+  ErrorBox(38, 7, lines, cells, 2, 14, 6);
+}
+
+void ErrorInstancesTooDeep() {
+  char deep[40];
+  snprintf(deep, sizeof deep, "more than %d levels deep.", kInstanceLevelLimit);
+  const char* lines[] = {"Instances may NOT be chained", deep};
+  const int cells[] = {5, 3, 7, 4};
+  ErrorBox(38, 7, lines, cells, 2, 14, 6);
 }
 
 void DrawLayerList(int offset, int scroll, Dialog* d) {
