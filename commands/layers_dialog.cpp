@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "ui/dialog.h"
 #include "ui/drawing_aids.h"
 #include "ui/screen.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -83,6 +85,56 @@ struct LayerListState {
       l->instanceOf = entries[i].instanceOf;
     }
     FirstLayer = entries.empty() ? nullptr : entries[0].layer;
+  }
+};
+
+// Every layer as the dialog found it, for Cancel. The dialog adds and deletes only layers
+// without objects, so a layer deleted meanwhile comes back as a new one with its old fields,
+// and one made meanwhile goes again.
+struct LayersAsOpened {
+  std::vector<Layer*> order;
+  std::vector<Layer> fields;
+  Layer* current = nullptr;
+  void Save() {
+    for (Layer* l = FirstLayer; l; l = l->next) {
+      order.push_back(l);
+      fields.push_back(*l);
+    }
+    current = CurrentLayer;
+  }
+  void Restore() {
+    std::unordered_map<const Layer*, Layer*> now;  // the layers in the list now
+    for (Layer* l = FirstLayer; l; l = l->next) now[l] = l;
+    std::unordered_map<const Layer*, Layer*> kept;
+    std::vector<Layer*> remade;
+    for (Layer* l : order) {
+      auto at = now.find(l);
+      Layer* k = at != now.end() ? at->second : new (std::nothrow) Layer;
+      if (!k) {  // out of memory: the layers stay as they are now
+        for (Layer* r : remade) delete r;
+        return;
+      }
+      if (at == now.end()) remade.push_back(k);
+      kept[l] = k;
+    }
+    for (Layer* l : order) now.erase(l);
+    for (auto& [l, made] : now) delete made;
+    Layer* prev = nullptr;
+    for (size_t i = 0; i < order.size(); ++i) {
+      Layer* k = kept[order[i]];
+      ObjectNode* objects = k->firstObject;
+      *k = fields[i];
+      k->firstObject = objects;
+      auto target = kept.find(fields[i].instanceOf);
+      k->instanceOf = target != kept.end() ? target->second : nullptr;
+      k->prev = prev;
+      k->next = nullptr;
+      if (prev) prev->next = k;
+      prev = k;
+    }
+    FirstLayer = order.empty() ? nullptr : kept[order[0]];
+    auto c = kept.find(current);
+    CurrentLayer = c != kept.end() ? c->second : nullptr;
   }
 };
 
@@ -485,13 +537,24 @@ int Com_Layers() {
   LayerColorChanged = 0;
   Dialog d;
   if (!LoadSupportDialog(&d, "layers.dlg")) return 0;
+  LayersAsOpened opened;
+  opened.Save();
   int scroll = 0;
   DrawLayerList(0, scroll, &d);
   ShownLayerColor = -1;
   for (;;) {
     DialogResult r;
     RunDialog(&d, &r);
-    if (r.id == kLayersClose || r.id == -1) break;
+    if (r.id == kLayersClose) break;
+    if (r.id == -1) {
+      // Cancel or Ctrl-C. When the program is leaving (a signal, the window closed) the
+      // changes stay, for the drawing to be saved with them.
+      if (!ExitOrClosePending()) {
+        opened.Restore();
+        LayerColorChanged = 0;  // the viewports, not redrawn meanwhile, show these layers
+      }
+      break;
+    }
     Layer* c = CurrentLayer;
     bool redraw = true;
     switch (r.id) {

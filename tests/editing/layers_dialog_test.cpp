@@ -18,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "session.h"
+#include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/dialog.h"
 #include "ui/screen.h"
@@ -139,6 +140,38 @@ TEST_F(LayersDialog, RefusedValuesLeaveTheFieldsAsTheyWere) {
   EXPECT_STREQ(a->texture, "");
   EXPECT_NE(t.find("Layer <b> already exists"), std::string::npos) << t;
   EXPECT_EQ(Tree(), "A:0 B:0 C:0");
+}
+
+TEST_F(LayersDialog, CancelPutsTheLayersBackAsTheDialogFoundThem) {
+  Layer* a = L("A");
+  Layer* c = L("C");
+  L("B")->colour = 9;
+  c->instanceOf = L("B");
+  RunDialogSteps({
+      Type("LAYERS"), Click(kFile, kLayersName), Type("Renamed"), Click(kFile, kLayersVisible),
+      Click(kFile, kLayersCsg), Click(kFile, kLayersNew),
+      ClickRow(kFile, kLayersList, 3, kButtonLeft),  // B
+      Click(kFile, kLayersDelete),                   // C becomes current
+      Click(kFile, kLayersTransform), Click("trans.dlg", 2), Type("4"), Click("trans.dlg", 1),
+      ClickRow(kFile, kLayersList, 2, kButtonRight),  // C nested under Renamed
+      Option(kLayerOptionNest), Click(kFile, -1),     // Cancel
+  });
+  EXPECT_EQ(Tree(), "A:0 B:0 C:0>B");
+  EXPECT_EQ(L("A"), a);
+  EXPECT_EQ(L("C"), c);
+  EXPECT_EQ(CurrentLayer, a);
+  EXPECT_EQ(a->visible, 1);
+  EXPECT_EQ(a->csg, CSG_UNION);
+  EXPECT_EQ(L("B")->colour, 9) << "the deleted layer comes back whole";
+  EXPECT_DOUBLE_EQ(c->translate.x, 0);
+  for (Layer* l = FirstLayer; l && l->next; l = l->next) EXPECT_EQ(l->next->prev, l);
+  EXPECT_EQ(LayerColorChanged, 0) << "the viewports show the layers as they are";
+
+  // Ctrl-C cancels as well, but closing the window keeps the changes for the exit's save.
+  RunDialogSteps({Type("LAYERS"), Click(kFile, kLayersName), Type("Renamed"), CtrlC(),
+                  Type("LAYERS"), Click(kFile, kLayersName), Type("Closed"),
+                  [] { HeadlessQueueCloseRequest(); }, Type("N")});
+  EXPECT_EQ(Tree(), "Closed:0 B:0 C:0>B");
 }
 
 TEST_F(LayersDialog, ClicksOnTheListChooseTheLayerAndScroll) {
