@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "base/text.h"
@@ -18,6 +20,7 @@
 #include "ui/dialog.h"
 #include "ui/drawing_aids.h"
 #include "ui/screen.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -85,6 +88,56 @@ struct LayerListState {
   }
 };
 
+// Every layer as the dialog found it, for Cancel. The dialog adds and deletes only layers
+// without objects, so a layer deleted meanwhile comes back as a new one with its old fields,
+// and one made meanwhile goes again.
+struct LayersAsOpened {
+  std::vector<Layer*> order;
+  std::vector<Layer> fields;
+  Layer* current = nullptr;
+  void Save() {
+    for (Layer* l = FirstLayer; l; l = l->next) {
+      order.push_back(l);
+      fields.push_back(*l);
+    }
+    current = CurrentLayer;
+  }
+  void Restore() {
+    std::unordered_map<const Layer*, Layer*> now;  // the layers in the list now
+    for (Layer* l = FirstLayer; l; l = l->next) now[l] = l;
+    std::unordered_map<const Layer*, Layer*> kept;
+    std::vector<Layer*> remade;
+    for (Layer* l : order) {
+      auto at = now.find(l);
+      Layer* k = at != now.end() ? at->second : new (std::nothrow) Layer;
+      if (!k) {  // out of memory: the layers stay as they are now
+        for (Layer* r : remade) delete r;
+        return;
+      }
+      if (at == now.end()) remade.push_back(k);
+      kept[l] = k;
+    }
+    for (Layer* l : order) now.erase(l);
+    for (auto& [l, made] : now) delete made;
+    Layer* prev = nullptr;
+    for (size_t i = 0; i < order.size(); ++i) {
+      Layer* k = kept[order[i]];
+      ObjectNode* objects = k->firstObject;
+      *k = fields[i];
+      k->firstObject = objects;
+      auto target = kept.find(fields[i].instanceOf);
+      k->instanceOf = target != kept.end() ? target->second : nullptr;
+      k->prev = prev;
+      k->next = nullptr;
+      if (prev) prev->next = k;
+      prev = k;
+    }
+    FirstLayer = order.empty() ? nullptr : kept[order[0]];
+    auto c = kept.find(current);
+    CurrentLayer = c != kept.end() ? c->second : nullptr;
+  }
+};
+
 void Unlink(Layer* c) {
   if (c->prev) c->prev->next = c->next;
   if (c->next) c->next->prev = c->prev;
@@ -138,6 +191,8 @@ void ShowRule(int rule) {
   if (rule == kLayerRuleNested) ErrorBlockNested();
   if (rule == kLayerRuleCycle) ErrorBlockCycle();
   if (rule == kLayerRuleSelfInstance) ErrorSelfInstance();
+  if (rule == kLayerRuleTooDeep) ErrorNestedTooDeep();
+  if (rule == kLayerRuleLongChain) ErrorInstancesTooDeep();
 }
 
 const char* CsgName(int csg) {
@@ -286,6 +341,38 @@ int LayerLinksCycle() {
   return 0;
 }
 
+int LayerLinksTooDeep() {
+  // below[i]: the instance levels under layer i, the most that its own link (one more than
+  // its target's) or any of its sub-layers gives. Sub-layers follow their layer, so a pass
+  // from the end settles the nesting; a link to a layer not yet settled takes another pass.
+  std::vector<Layer*> layers;
+  for (Layer* l = FirstLayer; l; l = l->next) layers.push_back(l);
+  const int n = static_cast<int>(layers.size());
+  std::unordered_map<const Layer*, int> index;
+  for (int i = 0; i < n; ++i) index[layers[i]] = i;
+  std::vector<int> below(n, 0);
+  for (int pass = 0; pass <= n; ++pass) {
+    bool changed = false;
+    for (int i = n - 1; i >= 0; --i) {
+      int most = 0;
+      if (const Layer* t = layers[i]->instanceOf) {
+        auto at = index.find(t);
+        if (at != index.end()) most = below[at->second] + 1;
+      }
+      for (int k = i + 1; k < n && layers[k]->depth > layers[i]->depth; ++k)
+        if (below[k] > most) most = below[k];
+      if (most != below[i]) below[i] = most, changed = true;
+    }
+    if (!changed) break;
+  }
+  for (int i = 0; i < n; ++i)
+    if (const Layer* t = layers[i]->instanceOf) {
+      auto at = index.find(t);
+      if (at != index.end() && below[at->second] >= kInstanceLevelLimit) return 1;
+    }
+  return 0;
+}
+
 int ApplyLayerOption(Layer* l, int choice, int* rule) {
   *rule = kLayerRuleOk;
   Layer* c = CurrentLayer;
@@ -299,10 +386,12 @@ int ApplyLayerOption(Layer* l, int choice, int* rule) {
       Layer* old = l->instanceOf;
       l->instanceOf = c;
       // A layer inside c's own tree is left to the sweep below, which says so.
-      if (!InSubtree(c, l) && LayerLinksCycle()) {
-        l->instanceOf = old;
-        *rule = kLayerRuleCycle;
-        return 0;
+      if (!InSubtree(c, l)) {
+        *rule = LayerLinksCycle() ? kLayerRuleCycle : LayerLinksTooDeep() ? kLayerRuleLongChain : 0;
+        if (*rule) {
+          l->instanceOf = old;
+          return 0;
+        }
       }
       break;
     }
@@ -322,9 +411,12 @@ int ApplyLayerOption(Layer* l, int choice, int* rule) {
       MoveCurrentLayer(c, l, nest);
       // A move can carry links into a tree that they lead out of.
       const int swept = SweepSelfInstances();
-      if (LayerLinksCycle()) {
+      *rule = c->depth > kMaxLayerDepth ? kLayerRuleTooDeep
+              : LayerLinksCycle()       ? kLayerRuleCycle
+              : LayerLinksTooDeep()     ? kLayerRuleLongChain
+                                        : kLayerRuleOk;
+      if (*rule) {
         before.Restore();
-        *rule = kLayerRuleCycle;
         return 0;
       }
       if (swept) *rule = kLayerRuleSelfInstance;
@@ -390,6 +482,22 @@ void ErrorSelfInstance() {
   ErrorBox(39, 7, lines, cells, 2, 14, 6);
 }
 
+void ErrorNestedTooDeep() {
+  char deep[40];
+  snprintf(deep, sizeof deep, "more than %d levels deep.", kMaxLayerDepth);
+  const char* lines[] = {"A Layer may NOT be Nested", deep};
+  const int cells[] = {7, 3, 7, 4};
+  ErrorBox(38, 7, lines, cells, 2, 14, 6);
+}
+
+void ErrorInstancesTooDeep() {
+  char deep[40];
+  snprintf(deep, sizeof deep, "more than %d levels deep.", kInstanceLevelLimit);
+  const char* lines[] = {"Instances may NOT be chained", deep};
+  const int cells[] = {5, 3, 7, 4};
+  ErrorBox(38, 7, lines, cells, 2, 14, 6);
+}
+
 void DrawLayerList(int offset, int scroll, Dialog* d) {
   GraphText(d, kLayersList, 0, 0, -1, nullptr);
   int rows = 0;
@@ -429,13 +537,24 @@ int Com_Layers() {
   LayerColorChanged = 0;
   Dialog d;
   if (!LoadSupportDialog(&d, "layers.dlg")) return 0;
+  LayersAsOpened opened;
+  opened.Save();
   int scroll = 0;
   DrawLayerList(0, scroll, &d);
   ShownLayerColor = -1;
   for (;;) {
     DialogResult r;
     RunDialog(&d, &r);
-    if (r.id == kLayersClose || r.id == -1) break;
+    if (r.id == kLayersClose) break;
+    if (r.id == -1) {
+      // Cancel or Ctrl-C. When the program is leaving (a signal, the window closed) the
+      // changes stay, for the drawing to be saved with them.
+      if (!ExitOrClosePending()) {
+        opened.Restore();
+        LayerColorChanged = 0;  // the viewports, not redrawn meanwhile, show these layers
+      }
+      break;
+    }
     Layer* c = CurrentLayer;
     bool redraw = true;
     switch (r.id) {

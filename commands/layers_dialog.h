@@ -39,6 +39,8 @@ enum : int {
   kLayerRuleNested = 1,        // a block layer must stay at the top level
   kLayerRuleCycle = 2,         // the links would lead round in a circle
   kLayerRuleSelfInstance = 3,  // a layer instanced inside its own tree (link removed)
+  kLayerRuleTooDeep = 4,       // the move would nest a layer deeper than kMaxLayerDepth
+  kLayerRuleLongChain = 5,     // instances of instances past kInstanceLevelLimit levels
 };
 
 int Com_Layers();  // 501
@@ -51,6 +53,8 @@ int LayerOptionBox(Layer* l);
 void ErrorBlockNested();
 void ErrorBlockCycle();
 void ErrorSelfInstance();
+void ErrorNestedTooDeep();
+void ErrorInstancesTooDeep();
 
 // Applies option choice to the clicked layer l with CurrentLayer as the other party, without
 // any box: returns 1 when something changed, and the rule met in *rule (the sweep's removal
@@ -59,6 +63,9 @@ int ApplyLayerOption(Layer* l, int choice, int* rule);
 // 1 when expanding the instances of the tree can never end (a chain of links leads back into
 // a tree it started from).
 int LayerLinksCycle();
+// 1 when some instance link points to a layer with kInstanceLevelLimit or more instance
+// levels below it (the links must be free of cycles).
+int LayerLinksTooDeep();
 
 // "%g" of the value after rounding to single precision; the next call overwrites the text.
 const char* FormatLayerFloat(double v);

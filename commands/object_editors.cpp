@@ -382,11 +382,17 @@ int EditPrimitive(PrimitiveRecord* r) {
 int EditPrimitiveObject(ObjectNode* n) {
   PrimitiveRecord* r = static_cast<PrimitiveRecord*>(n->data);
   const PrimitiveRecord kept = *r;
+  // The general dialog of the editor writes the node's texture and flags.
+  char keptTexture[kTextureNameSize];
+  CopyText(keptTexture, n->texture);
+  const uint8_t keptFlags = n->flags;
   const int result = EditPrimitive(r);
   // Values are stored as they are typed; a cancel (not a change of command) puts them back.
   if (!result && PendingCommand == kCommandCancel) {
     ErasePrimitive(r);
     *r = kept;
+    CopyText(n->texture, keptTexture);
+    n->flags = keptFlags;
     RedrawPrimitiveSelected(r);
   }
   return result;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "base/text.h"
@@ -52,10 +53,17 @@ double BumpSize(double x) {
 struct Slot {
   std::function<double()> get;
   std::function<void(double)> set;
+  // Whether a value can be stored without becoming another (a float field turns 1e300 into
+  // inf); none: every value the conversion gives fits.
+  std::function<bool(double)> fits = nullptr;
 };
 template <class T>
 Slot S(T& v) {
-  return {[&v] { return static_cast<double>(v); }, [&v](double x) { v = static_cast<T>(x); }};
+  return {[&v] { return static_cast<double>(v); }, [&v](double x) { v = static_cast<T>(x); },
+          [](double x) {
+            return x >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+                   x <= static_cast<double>(std::numeric_limits<T>::max());
+          }};
 }
 
 enum Kind { kNumber, kInteger, kFlag, kRadio, kCycle, kText, kAction };
@@ -166,7 +174,10 @@ void Handle(Dialog* d, std::vector<Element>& elements, Element& e) {
   switch (e.kind) {
     case kNumber:
     case kInteger:
-      if (EditInput(d, e.id) && Typed(d->editText, &v)) e.slot.set(e.convert(v));
+      if (EditInput(d, e.id) && Typed(d->editText, &v)) {
+        v = e.convert(v);
+        if (!e.slot.fits || e.slot.fits(v)) e.slot.set(v);
+      }
       break;
     case kFlag:
       e.slot.set(static_cast<double>(static_cast<unsigned>(e.slot.get()) ^ e.mask));

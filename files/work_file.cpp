@@ -236,7 +236,8 @@ void ResolveInstanceLinks() {
     }
   }
   for (int i = 0; i < count; ++i)
-    if (layers[i]->instanceOf && below[index[layers[i]->instanceOf]] >= 49) drop(layers[i]);
+    if (layers[i]->instanceOf && below[index[layers[i]->instanceOf]] >= kInstanceLevelLimit)
+      drop(layers[i]);
 }
 
 void ReportLoad() {

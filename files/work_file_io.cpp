@@ -999,7 +999,7 @@ int ReadLayer() {
   // A layer nests at most one level below the one before it, and never deeper than the
   // instance stack of the drawing walks allows.
   int most = before ? before->depth + 1 : 0;
-  if (most > 49) most = 49;
+  if (most > kMaxLayerDepth) most = kMaxLayerDepth;
   l->depth = Clamp(depth, 0, most);
   if (instanced != -1) AddInstanceLink(position, instanced);
   return result;

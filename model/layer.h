@@ -21,6 +21,13 @@ enum : uint8_t { OBJ_NO_SHADOW = 0x01, OBJ_SMOOTH = 0x02 };
 
 enum CsgKind : int { CSG_UNION = 1, CSG_MERGE = 2, CSG_INTERSECTION = 3, CSG_DIFFERENCE = 4 };
 
+// The deepest a layer may nest (its depth); the work-file reader clamps deeper ones.
+constexpr int kMaxLayerDepth = 49;
+// An instance link is kept only while fewer instance levels than this lie below the layer it
+// points to (through that layer's own links and those of its sub-layers); the work-file
+// reader drops the others.
+constexpr int kInstanceLevelLimit = 49;
+
 struct ObjectNode {
   char texture[kTextureNameSize] = {};  // empty: the layer's texture
   ObjectNode* prev = nullptr;           // towards the head (newer)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "base/text.h"
 #include "model/layer.h"
@@ -205,9 +206,13 @@ int DrawStatusLine() {
     ShownSnap = WorkView.snapOn;
     DrawStatusLabel(170, "Snap", WorkView.snapOn);
   }
-  if (CurrentLayer && (CurrentLayer != ShownLayer || CurrentLayer->colour != ShownLayerColor)) {
+  // The name shown is kept as well: a layer renamed keeps its pointer and its colour.
+  static char shownName[kLayerNameSize];
+  if (CurrentLayer && (CurrentLayer != ShownLayer || CurrentLayer->colour != ShownLayerColor ||
+                       strcmp(CurrentLayer->name, shownName) != 0)) {
     ShownLayer = CurrentLayer;
     ShownLayerColor = CurrentLayer->colour;
+    CopyText(shownName, CurrentLayer->name);
     CopyText(StatusText, CurrentLayer->name);
     FillStrip(0, 0, 8, LineHeight - 1, 0);
     FillStrip(2, 2, 6, LineHeight - 3, CurrentLayer->colour);

@@ -101,6 +101,13 @@ int LoadDialog(Dialog* d, const char* path) {
           result = kDialogNoMemory;
           break;
         }
+        // A box larger than the screen cannot be shown, and its pixel corners would not
+        // even fit in an int.
+        if (a > ScreenInfo.textColumns || b > ScreenInfo.textRows) {
+          Refuse(r, "CAPTION larger than the screen");
+          result = kDialogNoMemory;
+          break;
+        }
         result = AddCaption(d, a, b);
         if (result == kDialogSecondCaption) Refuse(r, "a second CAPTION");
         if (result == kDialogNoMemory) Refuse(r, "the screen under the box could not be saved");

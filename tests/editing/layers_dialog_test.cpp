@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,10 +13,12 @@
 #include "base/text.h"
 #include "dialog_steps.h"
 #include "files/texture_dialogs.h"
+#include "files/work_file.h"
 #include "model/layer.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "session.h"
+#include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/dialog.h"
 #include "ui/screen.h"
@@ -137,6 +140,38 @@ TEST_F(LayersDialog, RefusedValuesLeaveTheFieldsAsTheyWere) {
   EXPECT_STREQ(a->texture, "");
   EXPECT_NE(t.find("Layer <b> already exists"), std::string::npos) << t;
   EXPECT_EQ(Tree(), "A:0 B:0 C:0");
+}
+
+TEST_F(LayersDialog, CancelPutsTheLayersBackAsTheDialogFoundThem) {
+  Layer* a = L("A");
+  Layer* c = L("C");
+  L("B")->colour = 9;
+  c->instanceOf = L("B");
+  RunDialogSteps({
+      Type("LAYERS"), Click(kFile, kLayersName), Type("Renamed"), Click(kFile, kLayersVisible),
+      Click(kFile, kLayersCsg), Click(kFile, kLayersNew),
+      ClickRow(kFile, kLayersList, 3, kButtonLeft),  // B
+      Click(kFile, kLayersDelete),                   // C becomes current
+      Click(kFile, kLayersTransform), Click("trans.dlg", 2), Type("4"), Click("trans.dlg", 1),
+      ClickRow(kFile, kLayersList, 2, kButtonRight),  // C nested under Renamed
+      Option(kLayerOptionNest), Click(kFile, -1),     // Cancel
+  });
+  EXPECT_EQ(Tree(), "A:0 B:0 C:0>B");
+  EXPECT_EQ(L("A"), a);
+  EXPECT_EQ(L("C"), c);
+  EXPECT_EQ(CurrentLayer, a);
+  EXPECT_EQ(a->visible, 1);
+  EXPECT_EQ(a->csg, CSG_UNION);
+  EXPECT_EQ(L("B")->colour, 9) << "the deleted layer comes back whole";
+  EXPECT_DOUBLE_EQ(c->translate.x, 0);
+  for (Layer* l = FirstLayer; l && l->next; l = l->next) EXPECT_EQ(l->next->prev, l);
+  EXPECT_EQ(LayerColorChanged, 0) << "the viewports show the layers as they are";
+
+  // Ctrl-C cancels as well, but closing the window keeps the changes for the exit's save.
+  RunDialogSteps({Type("LAYERS"), Click(kFile, kLayersName), Type("Renamed"), CtrlC(),
+                  Type("LAYERS"), Click(kFile, kLayersName), Type("Closed"),
+                  [] { HeadlessQueueCloseRequest(); }, Type("N")});
+  EXPECT_EQ(Tree(), "Closed:0 B:0 C:0>B");
 }
 
 TEST_F(LayersDialog, ClicksOnTheListChooseTheLayerAndScroll) {
@@ -414,6 +449,108 @@ TEST(LayerOptionRules, BlocksInstancesNestingAndSliding) {
     EXPECT_EQ(FirstLayer->prev, nullptr) << c.what;
   }
   FreeAllLayers();
+}
+
+// Generated lists for the depth rules: X and Y at the top, then either a nesting N0:0 ...
+// Nd:d or a chain of top-level layers B0 > B1 > ... > Bm.
+void Nesting(int deepest) {
+  static std::vector<std::string> names;
+  names.clear();
+  for (int i = 0; i <= deepest; ++i) names.push_back("N" + std::to_string(i));
+  std::vector<std::pair<const char*, int>> layers{{"X", 0}, {"Y", 0}};
+  for (int i = 0; i <= deepest; ++i) layers.push_back({names[i].c_str(), i});
+  MakeLayers(layers);
+}
+void Chain(int links) {
+  static std::vector<std::string> names;
+  names.clear();
+  for (int i = 0; i <= links; ++i) names.push_back("B" + std::to_string(i));
+  std::vector<std::pair<const char*, int>> layers{{"X", 0}, {"Y", 0}};
+  for (const std::string& n : names) layers.push_back({n.c_str(), 0});
+  MakeLayers(layers);
+  for (int i = 0; i < links; ++i) L(names[i].c_str())->instanceOf = L(names[i + 1].c_str());
+}
+void AddLayer(const char* name, int depth, const char* linkedTo) {
+  Layer* l = NewLayerAtTail();
+  CopyText(l->name, name);
+  l->depth = depth;
+  if (linkedTo) l->instanceOf = L(linkedTo);
+}
+
+// Nesting and instance chains go as deep as the work file keeps them, and no deeper: what
+// the dialog allows comes back unchanged from a saved file.
+TEST_F(LayersDialog, NestingAndInstanceChainsStopWhereTheWorkFileDoes) {
+  const int d = kMaxLayerDepth, m = kInstanceLevelLimit - 1;
+  struct Case {
+    const char* what;
+    std::function<void()> build;
+    const char* current;
+    const char* clicked;
+    int choice;
+    int rule;
+  } cases[] = {
+      {"nested as deep as kept", [d] { Nesting(d - 1); }, "X", "N48", kLayerOptionNest,
+       kLayerRuleOk},
+      {"nested one level deeper", [d] { Nesting(d); }, "X", "N49", kLayerOptionNest,
+       kLayerRuleTooDeep},
+      {"the longest chain", [m] { Chain(m); }, "B0", "X", kLayerOptionInstance, kLayerRuleOk},
+      {"one link more",
+       [m] {
+         Chain(m);
+         L("X")->instanceOf = L("B0");
+       },
+       "X", "Y", kLayerOptionInstance, kLayerRuleLongChain},
+      {"one link more through a sub-layer",
+       [m] {
+         Chain(m);
+         AddLayer("T", 0, nullptr);
+         AddLayer("T1", 1, "B0");
+       },
+       "T", "X", kLayerOptionInstance, kLayerRuleLongChain},
+      {"a nest that lengthens a chain",
+       [m] {
+         Chain(m);
+         AddLayer("C", 0, "B0");
+         AddLayer("T", 0, nullptr);
+         L("X")->instanceOf = L("T");
+       },
+       "C", "T", kLayerOptionNest, kLayerRuleLongChain},
+  };
+  const std::string file = UseTempWorkDir() + "/deep.qvb";
+  for (const Case& c : cases) {
+    c.build();
+    CurrentLayer = L(c.current);
+    const std::string before = Tree();
+    int rule = -1;
+    const int changed = ApplyLayerOption(L(c.clicked), c.choice, &rule);
+    EXPECT_EQ(rule, c.rule) << c.what;
+    EXPECT_EQ(changed, rule == kLayerRuleOk) << c.what;
+    if (rule != kLayerRuleOk) {
+      EXPECT_EQ(Tree(), before) << c.what;
+      continue;
+    }
+    const std::string after = Tree();
+    ASSERT_EQ(SaveWorkFile(file.c_str()), 1) << c.what;
+    ASSERT_EQ(LoadWorkFile(file.c_str()), 1) << c.what;
+    EXPECT_EQ(Tree(), after) << c.what;
+  }
+}
+
+TEST_F(LayersDialog, NestingTooDeepIsRefusedWithAnErrorBox) {
+  Nesting(kMaxLayerDepth);
+  const int beeps = HeadlessBeeps();
+  std::vector<Step> steps{Type("LAYERS")};
+  // N49 is the last of 52 rows: scrolled so that it is the second row shown.
+  for (int i = 0; i < 50; ++i) steps.push_back(Click(kFile, kLayersScrollDown));
+  steps.insert(steps.end(), {ClickRow(kFile, kLayersList, 2, kButtonRight),
+                             Option(kLayerOptionNest), ErrorOk(7), Click(kFile, kLayersClose)});
+  const std::string before = Tree();
+  RunDialogSteps(steps);
+  EXPECT_EQ(Tree(), before);
+  EXPECT_TRUE(Shown("Error Message!"));
+  EXPECT_TRUE(Shown("A Layer may NOT be Nested"));
+  EXPECT_TRUE(Shown("more than 49 levels deep."));
+  EXPECT_EQ(HeadlessBeeps(), beeps + 1);
 }
 
 TEST_F(LayersDialog, ErrorBoxesShowTheirLines) {

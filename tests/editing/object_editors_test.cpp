@@ -123,6 +123,16 @@ TEST_F(ObjectEditors, CancelPutsTheEditedPrimitiveBack) {
   RunDialogSteps({Type("EDIT"), Type("I"), Type("7"), Type("OR"), Type("1"), CtrlC()});
   EXPECT_DOUBLE_EQ(Rec(n)->r1, 1);
   EXPECT_FALSE(Rec(n)->flags & PRIM_ROTATE_XYZ);
+  // What its general dialog set goes back with the record.
+  const char* g = "general.dlg";
+  CopyText(n->texture, "Jade");
+  Select(n);
+  RunDialogSteps({Type("EDIT"), Type("G"), Click(g, 2), Click(g, 6), Click(g, 3), Type("9"),
+                  Click(g, 4), Click("texture.dlg", 20), Type("red_marble"),
+                  Click("texture.dlg", 1), Click(g, 1), CtrlC()});
+  EXPECT_EQ(n->flags, 0);
+  EXPECT_STREQ(n->texture, "Jade");
+  EXPECT_EQ(Rec(n)->segments, 8);
   // A plane has no editor: EDIT is done at once.
   ObjectNode* plane = AddPrimitive(PRIM_PLANE);
   const std::string t = Edit(plane, {});

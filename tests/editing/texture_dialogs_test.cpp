@@ -203,6 +203,30 @@ TEST_F(TextureDialogs, CtrlCInAPartDialogKeepsThePartAndNewTexturesNeedAName) {
   EXPECT_EQ(FindWorkTexture(&gone, "Fresh"), 0);
 }
 
+// A typed number beyond the range of its float field is refused like one that is not finite:
+// the field keeps the value it had, and textures.wrk stores that value.
+TEST_F(TextureDialogs, NumbersBeyondTheStoredRangeAreRefused) {
+  struct Case {
+    int part;  // the make-texture button of the part dialog
+    const char* file;
+    int field;
+    const char* huge;
+    float (*stored)(const TextureRecord&);
+  } cases[] = {
+      {4, "pigment.dlg", 30, "1e300", [](const TextureRecord& t) { return t.pigment.turbulence; }},
+      {4, "pigment.dlg", 32, "-1e39", [](const TextureRecord& t) { return t.pigment.omega; }},
+      {6, "finish.dlg", 17, "1e300", [](const TextureRecord& t) { return t.finish.ior; }},
+      {6, "finish.dlg", 21, "1e39", [](const TextureRecord& t) { return t.finish.phongSize; }},
+  };
+  for (const Case& c : cases) {
+    RunDialogSteps({Type("TEXTURE"), Click(kChooser, kChooserMake), Click(kMake, 9), Type("Huge"),
+                    Click(kMake, c.part), Click(c.file, c.field), Type("2.5"),
+                    Click(c.file, c.field), Type(c.huge), Click(c.file, 1), Click(kMake, 1),
+                    Click(kChooser, kChooserOk)});
+    EXPECT_FLOAT_EQ(c.stored(Stored("Huge")), 2.5f) << c.file << " " << c.field << " " << c.huge;
+  }
+}
+
 // A support directory whose library holds count names (the dialogs as shipped).
 std::string LibraryOf(int count) {
   char dir[] = "/tmp/qvb-support-XXXXXX";

@@ -166,6 +166,13 @@ TEST_F(CrosshairTest, StatusLineShowsCoordinatesInThreeForms) {
   bool cut = false;
   for (const HeadlessText& t : HeadlessTextLog()) cut |= t.x == 12 && t.text == "ABCDEFGHIJKL";
   EXPECT_TRUE(cut);
+  // A rename alone (same layer, same colour) shows the new name.
+  CopyText(layer.name, "Renamed");
+  HeadlessClearTextLog();
+  DrawStatusLine();
+  bool renamed = false;
+  for (const HeadlessText& t : HeadlessTextLog()) renamed |= t.x == 12 && t.text == "Renamed";
+  EXPECT_TRUE(renamed);
   // A long coordinate text stops before the side panel.
   CoordDisplayMode = 1;
   RubberBandShape = kBandNone;
