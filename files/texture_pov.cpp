@@ -1,8 +1,11 @@
 // The texture declarations of the scene file: every work texture that the visible scene
 // uses, each after the tile and layer parts it names, under identifiers the scene language
 // accepts, and the references to them in that same spelling.
+#include <cctype>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/text.h"
@@ -23,17 +26,24 @@ struct TextureNames {
   std::vector<int> state;
   std::vector<std::string> library;
   std::vector<std::string> warned;
+  // The record that answers each name: the first one given an identifier, by folded name.
+  std::unordered_map<std::string, int> byName;
 };
 TextureNames Names;
+
+// A name as the lookups compare it: case does not count (the rule of SameString).
+std::string Folded(const char* name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return key;
+}
 
 // Depth of nested part declarations beyond which a chain is treated like a cycle.
 constexpr int kMaxPartDepth = 200;
 
 int FindRecord(const char* name) {
-  for (size_t i = 0; i < Names.records.size(); ++i)
-    if (!Names.ident[i].empty() && SameString(Names.records[i].name, name))
-      return static_cast<int>(i);
-  return -1;
+  auto it = Names.byName.find(Folded(name));
+  return it == Names.byName.end() ? -1 : it->second;
 }
 
 int FindLibrary(const char* name) {
@@ -297,15 +307,17 @@ void Declare(int index, int depth) {
   Names.state[index] = kDeclared;
 }
 
-// 1 when a visible layer or an object of a visible layer names the texture.
-bool UsedByVisibleScene(const char* name) {
+// The folded names that a visible layer or an object of a visible layer uses: one walk of
+// the scene, however many records there are.
+std::unordered_set<std::string> UsedByVisibleScene() {
+  std::unordered_set<std::string> used;
   for (Layer* l = FirstLayer; l; l = l->next) {
     if (!l->visible) continue;
-    if (l->texture[0] && SameString(l->texture, name)) return true;
+    if (l->texture[0]) used.insert(Folded(l->texture));
     for (ObjectNode* n = l->firstObject; n; n = n->next)
-      if (n->texture[0] && SameString(n->texture, name)) return true;
+      if (n->texture[0]) used.insert(Folded(n->texture));
   }
-  return false;
+  return used;
 }
 
 }  // namespace
@@ -335,10 +347,12 @@ void WritePovTextures() {
     for (int k = 2; taken.count(unique); ++k) unique = id + "_" + std::to_string(k);
     taken.insert(unique);
     Names.ident[i] = unique;
+    Names.byName.emplace(Folded(name), static_cast<int>(i));
   }
+  const std::unordered_set<std::string> used = UsedByVisibleScene();
   for (size_t i = 0; i < count; ++i) {
     if (Names.ident[i].empty() || Names.state[i] != kNotDeclared) continue;
-    if (UsedByVisibleScene(Names.records[i].name)) Declare(static_cast<int>(i), 0);
+    if (used.count(Folded(Names.records[i].name))) Declare(static_cast<int>(i), 0);
   }
 }
 

@@ -69,6 +69,10 @@ int X11_TakeCloseRequest();
 int X11_ClosePending();
 // 1 while the display is open (after X11_SetVideoMode, before X11_Shutdown).
 int X11_IsOpen();
+// 1 when the console is to keep every line it prints for the caller to read back (the tests'
+// headless platform, unless told otherwise); the Xlib adapter answers 0, so the program keeps
+// no more of the console than its two rows show.
+int X11_KeepsTranscript();
 // The X id of the program's window (0 when not open; always 0 headless). For the tests that
 // read the window back over a second connection.
 unsigned long X11_WindowId();

@@ -23,7 +23,7 @@ FILE* TranscriptFile = nullptr;
 std::string TranscriptName;  // the file TranscriptFile was opened for
 
 void Record(const char* text) {
-  Transcript += text;
+  if (X11_KeepsTranscript()) Transcript += text;
   const char* name = getenv("QVB_TRANSCRIPT");
   if (!name) name = "";
   if (TranscriptName != name) {

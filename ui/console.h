@@ -14,8 +14,10 @@ void InitCmdArea();
 // printf-style message to the console. A message longer than 255 characters is cut.
 void CmdPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Everything CmdPrintf showed since start (or the last clear), as formatted. When the
-// environment names a file in QVB_TRANSCRIPT, every message is also appended to it and
-// flushed at once (the end-to-end tests read it).
+// Everything CmdPrintf showed since start (or the last clear), as formatted, when the platform
+// asks for it (X11_KeepsTranscript: the tests' headless platform); else empty, as the program
+// keeps no more of the console than its rows show. When the environment names a file in
+// QVB_TRANSCRIPT, every message is also appended to it and flushed at once (the end-to-end tests
+// read it).
 const std::string& CmdTranscript();
 void CmdTranscriptClear();

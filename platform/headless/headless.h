@@ -44,6 +44,10 @@ struct HeadlessText {
 const std::vector<HeadlessText>& HeadlessTextLog();
 void HeadlessClearTextLog();
 
+// Whether the console keeps every line it prints for CmdTranscript (X11_KeepsTranscript): on
+// after a reset, as the tests read it; off, the console keeps none, as on the real display.
+void HeadlessKeepTranscript(int keep);
+
 // Number of X11_Beep calls since the last reset.
 int HeadlessBeeps();
 

@@ -66,6 +66,7 @@ void HeadlessReset() {
   Headless.curX = Headless.curY = 0;
   Headless.queue.clear();
   Headless.textLog.clear();
+  Headless.transcriptOff = 0;
   Headless.idleHook = nullptr;
   Headless.closePending = 0;
   Headless.emptyWaits = 0;
@@ -90,6 +91,7 @@ const std::vector<unsigned char>& HeadlessFrame() { return Headless.frame; }
 const long* HeadlessPalette() { return Headless.palette; }
 const std::vector<HeadlessText>& HeadlessTextLog() { return Headless.textLog; }
 void HeadlessClearTextLog() { Headless.textLog.clear(); }
+void HeadlessKeepTranscript(int keep) { Headless.transcriptOff = !keep; }
 int HeadlessBeeps() { return Headless.beeps; }
 
 // ---- opening and closing -------------------------------------------------------------------
@@ -105,6 +107,8 @@ int X11_SetVideoMode(int mode) {
 
 void X11_Shutdown() { Headless.live = 0; }
 int X11_IsOpen() { return Headless.live; }
+
+int X11_KeepsTranscript() { return !Headless.transcriptOff; }
 unsigned long X11_WindowId() { return 0; }
 
 // ---- drawing --------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ struct HeadlessState {
   int writeMode, colour, curX, curY;
   std::deque<HeadlessItem> queue;
   std::vector<HeadlessText> textLog;
+  int transcriptOff;  // 1: X11_KeepsTranscript answers 0, as on the real display
   void (*idleHook)();
   int closePending;
   int emptyWaits;  // waits in a row that found nothing to do

@@ -273,6 +273,8 @@ void X11_Shutdown() {
 
 int X11_IsOpen() { return Port.live; }
 
+int X11_KeepsTranscript() { return 0; }
+
 unsigned long X11_WindowId() { return Port.live ? Port.window : 0; }
 
 // ---- drawing --------------------------------------------------------------------------------

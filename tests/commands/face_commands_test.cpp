@@ -172,11 +172,6 @@ ObjectNode* UnitTriangle() {
   return n;
 }
 
-double AngleOf(const Vector3& p) {
-  double a = std::atan2(p.y, p.x) * 180 / kPi;
-  return a < 0 ? a + 360 : a;
-}
-
 }  // namespace
 
 // The array placements: rectangular at 1, 2, 3 times the move; polar with 3 copies over 360
@@ -218,16 +213,7 @@ TEST_F(FaceCommands, ArraysBuildEachCopyOnThePrevious) {
     ASSERT_EQ(all.size(), 4u);
     for (int i = 0; i < 3; ++i) {
       const TriangleRecord& r = TriangleOf(all[i + 1]);
-      if (c.type == 1) {
-        // Turned about the base point in the view plane, one way or the other.
-        const double a = AngleOf(r.c0), expected = AngleOf(c.c0[i]);
-        EXPECT_TRUE(std::fabs(a - expected) < 1e-6 || std::fabs(a + expected - 360) < 1e-6 ||
-                    std::fabs(a - expected) > 359.99999)
-            << i << ": " << a;
-        EXPECT_NEAR(VectorLength(r.c0), 1, 1e-9);
-      } else {
-        EXPECT_TRUE(Same(r.c0, c.c0[i], 1e-9)) << i << ": " << r.c0.x << "," << r.c0.y;
-      }
+      EXPECT_TRUE(Same(r.c0, c.c0[i], 1e-9)) << i << ": " << r.c0.x << "," << r.c0.y;
       EXPECT_STREQ(all[i + 1]->texture, "Jade");
       EXPECT_EQ(all[i + 1]->flags, OBJ_SMOOTH | OBJ_NO_SHADOW);
     }

@@ -114,7 +114,8 @@ std::vector<Variant> Variants() {
   return v;
 }
 
-// An uncompressed 24-bit image whose red channel rises row by row.
+// An uncompressed 24-bit image whose red channel rises row by row and green column by
+// column, over a blue that keeps every pixel well clear of the bare sphere's colour.
 void WriteTga(const std::string& path) {
   const int w = 8, h = 8;
   unsigned char header[18] = {0, 0, 2};
@@ -123,7 +124,7 @@ void WriteTga(const std::string& path) {
   fwrite(header, 1, sizeof header, f);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const unsigned char px[3] = {0, static_cast<unsigned char>(x * 30),
+      const unsigned char px[3] = {200, static_cast<unsigned char>(x * 30),
                                    static_cast<unsigned char>(y * 30)};
       fwrite(px, 1, 3, f);
     }
@@ -205,9 +206,10 @@ TEST(TextureRender, EveryTextureTheDialogsMakeRenders) {
         const unsigned char *a = bare.At(k, j), *b = textured.At(k, j);
         differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
       }
-    EXPECT_GT(differ, 0) << variants[i].name << " looks untextured at " << x << ", " << y << ": "
-                         << int(bare.At(x, y)[0]) << " " << int(bare.At(x, y)[1]) << " "
-                         << int(bare.At(x, y)[2]);
+    // A clear difference over most of the patch: one odd pixel is no texture.
+    EXPECT_GE(differ, 61) << variants[i].name << " looks untextured at " << x << ", " << y << ": "
+                          << int(bare.At(x, y)[0]) << " " << int(bare.At(x, y)[1]) << " "
+                          << int(bare.At(x, y)[2]);
   }
   FreeAllLayers();
 }

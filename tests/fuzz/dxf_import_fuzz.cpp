@@ -65,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Asked = 0;
   ImportDxf(InputPath.c_str());
   CheckDrawing();
+  fuzz::EndImportInput();
   return 0;
 }

@@ -59,5 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(IsFiniteVector(t->c0) && IsFiniteVector(t->c1) && IsFiniteVector(t->c2));
   }
   FUZZ_CHECK(found);
+  fuzz::EndImportInput();
   return 0;
 }

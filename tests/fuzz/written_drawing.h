@@ -13,14 +13,17 @@
 #include "platform/headless/headless.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
+#include "ui/console.h"
 #include "ui/screen.h"
 
 namespace fuzz {
 
 // The headless program with the support files, a private directory tag as the work
-// directory and answer() at every question; returns the path the input is written to.
+// directory and answer() at every question; returns the path the input is written to. The
+// console keeps no transcript, as on the real display.
 inline std::string StartImportTarget(const char* tag, const char* input, void (*answer)()) {
   HeadlessReset();
+  HeadlessKeepTranscript(0);
   SetDefaults();
   MakeDir(tag);
   std::string path = PathOf(input);
@@ -31,6 +34,13 @@ inline std::string StartImportTarget(const char* tag, const char* input, void (*
   HeadlessSetIdleHook(answer);
   RunningCommand = 106;
   return path;
+}
+
+// The end of every input: nothing it showed is kept for the next (a run of millions of inputs
+// would otherwise hold every console line and every text drawn, and run out of memory).
+inline void EndImportInput() {
+  FUZZ_CHECK(CmdTranscript().empty());
+  HeadlessClearTextLog();
 }
 
 // A drawing written by the program's own exporter: two layers of primitives, so the seed

@@ -58,6 +58,20 @@ class ConstructionRender : public FilesTest {
   Viewport saved;
 };
 
+// A thin shape (a wire, a sheet seen on edge) shows at least some of itself in the 5 x 5
+// pixels around where the camera view draws a point of it.
+void ExpectSomeOf(const Image& img, const Vector3& at, const std::string& log) {
+  int x = -1, y = -1;
+  ASSERT_TRUE(DrawnPixel(at, &x, &y));
+  ASSERT_TRUE(x > 2 && y > 2 && x < img.width - 3 && y < img.height - 3);
+  int shown = 0;
+  for (int j = y - 2; j <= y + 2; ++j)
+    for (int i = x - 2; i <= x + 2; ++i) shown += !BlueBackground(img, i, j);
+  EXPECT_GT(shown, 0) << at.x << "," << at.y << "," << at.z << ": nothing at " << x << "," << y
+                      << "\n"
+                      << log;
+}
+
 }  // namespace
 
 TEST_F(ConstructionRender, CoonsAndRuledMeshesRender) {
@@ -99,8 +113,8 @@ TEST_F(ConstructionRender, CoonsAndRuledMeshesRender) {
 }
 
 // A staircase, a screw and a spring typed with their defaults and with other answers, and the
-// in-place conversions of four polylines, export to a scene that parses; the staircase's and
-// the screw's meshes and faces show where the camera view draws them.
+// in-place conversions of five polylines, export to a scene that parses, and each shows where
+// the camera view draws it.
 TEST_F(ConstructionRender, HelicesAndConversionsParse) {
   if (!OnPath("povray")) GTEST_SKIP() << "povray is not installed";
   const std::vector<std::vector<std::string>> scripts[] = {
@@ -113,6 +127,7 @@ TEST_F(ConstructionRender, HelicesAndConversionsParse) {
   };
   int round = 0;
   for (const auto& lines : scripts) {
+    const bool first = round == 0;
     FreeAllLayers();
     NewLayerAtHead();
     WorkView = saved;
@@ -135,5 +150,15 @@ TEST_F(ConstructionRender, HelicesAndConversionsParse) {
     std::string log;
     ASSERT_TRUE(Render("helices" + std::to_string(round++), &img, &log)) << log;
     ExpectProbes(img, {{{-2, 0, 0}, true}, {{2, 0, 0}, true}, {{0, 0.7, 0}, false}}, log);
+    // The spring's wire around its centre (the first one's hole is empty), and each converted
+    // polyline half way along it: the extrusion half way up, the revolution on its axis.
+    const double wire = first ? 0.5 : 0.25;
+    ExpectSomeOf(img, {wire, 2, 0}, log);
+    ExpectSomeOf(img, {-wire, 2, 0}, log);
+    if (first) ExpectProbes(img, {{{0, 2, 0}, false}}, log);
+    for (const Vector3& at :
+         {Vector3(-2.75, -2.75, 0.25), Vector3(-1.5, -2.75, 0), Vector3(0.25, -2.75, 0),
+          Vector3(1.75, -2.75, 0), Vector3(3.25, -2.75, 0)})
+      ExpectSomeOf(img, at, log);
   }
 }

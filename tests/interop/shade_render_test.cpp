@@ -1,7 +1,8 @@
-// SHADE against POV-Ray 3.7: the triangles of a small scene (interpenetrating boxes and a
-// sphere, a wall behind, a box through the camera plane) are shaded by SHADE in layer colours
-// and rendered flat by POV-Ray from the same camera, in the camera view and in parallel views.
-// Away from the boundaries between objects, at least 99% of the pixels show the same object.
+// SHADE against POV-Ray 3.7: a small scene (interpenetrating boxes and a sphere, a wall behind,
+// a box through the camera plane) is shaded by SHADE in layer colours, and the same objects,
+// as POV-Ray's own box and sphere, are rendered flat from the same camera, in the camera view
+// and in parallel views. Away from the boundaries between objects, at least 99% of the pixels
+// show the same object.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,10 +15,8 @@
 #include "base/text.h"
 #include "files/pov_camera.h"
 #include "files_fixture.h"
-#include "model/face_sink.h"
 #include "model/layer.h"
 #include "model/primitive.h"
-#include "model/walks.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "render_support.h"
@@ -52,15 +51,18 @@ PrimitiveRecord Box(Vector3 at, Vector3 size) {
   return r;
 }
 
-void BuildScene() {
-  FreeAllLayers();
+std::vector<PrimitiveRecord> SceneObjects() {
   PrimitiveRecord sphere;
   sphere.kind = PRIM_SPHERE, sphere.r1 = 1.3, sphere.position = Vector3(-0.4, 1.1, 0);
   sphere.scale = Vector3(1, 1, 1), sphere.segments = 16;
-  const PrimitiveRecord objects[4] = {
-      Box(Vector3(-2, -1, -1), Vector3(2, 2, 2)), sphere,
-      Box(Vector3(-6, -4, 3), Vector3(12, 8, 0.5)),
-      Box(Vector3(1, -2, -13), Vector3(2.5, 3, 8))};  // through the camera plane
+  return {Box(Vector3(-2, -1, -1), Vector3(2, 2, 2)), sphere,
+          Box(Vector3(-6, -4, 3), Vector3(12, 8, 0.5)),
+          Box(Vector3(1, -2, -13), Vector3(2.5, 3, 8))};  // through the camera plane
+}
+
+void BuildScene() {
+  FreeAllLayers();
+  const std::vector<PrimitiveRecord> objects = SceneObjects();
   for (int i = 0; i < 4; ++i) {
     Layer* l = NewLayerAtTail();
     l->colour = kColours[i];
@@ -68,34 +70,20 @@ void BuildScene() {
   }
 }
 
-// The triangles each layer hands to the face sinks, as the RAW output writes them.
-std::vector<std::string> LayerTriangles() {
-  std::vector<std::string> all;
-  int saved = FaceOutMode;
-  FaceOutMode = FACE_RAW;
-  for (Layer* l = FirstLayer; l; l = l->next) {
-    FILE* f = tmpfile();
-    ExportFile = f;
-    DrawLayer(l);
-    ExportFile = nullptr;
-    rewind(f);
-    std::string text;
-    char line[512];
-    while (fgets(line, sizeof line, f)) {
-      double v[9];
-      if (sscanf(line, "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
-                 &v[5], &v[6], &v[7], &v[8]) != 9)
-        continue;
-      char tri[512];
-      snprintf(tri, sizeof tri, "triangle{<%.9g,%.9g,%.9g>,<%.9g,%.9g,%.9g>,<%.9g,%.9g,%.9g>}\n",
-               v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
-      text += tri;
-    }
-    fclose(f);
-    all.push_back(text);
+// The objects as the ray tracer's own primitives, from what the records mean (a cube from its
+// corner along +X, +Y and +Z by its size; a sphere about its centre), not from the program's
+// triangles: a fault shared by tessellation and shading cannot agree with these.
+std::string NativeObject(const PrimitiveRecord& r) {
+  char text[256];
+  const Vector3& p = r.position;
+  if (r.kind == PRIM_SPHERE) {
+    snprintf(text, sizeof text, "sphere { <%.9g,%.9g,%.9g>, %.9g", p.x, p.y, p.z, r.r1);
+  } else {
+    const Vector3 q = p + r.size;
+    snprintf(text, sizeof text, "box { <%.9g,%.9g,%.9g>, <%.9g,%.9g,%.9g>", p.x, p.y, p.z, q.x, q.y,
+             q.z);
   }
-  FaceOutMode = saved;
-  return all;
+  return text;
 }
 
 // The camera of a parallel view: orthographic along the view's out-of-screen axis, spanning
@@ -158,7 +146,7 @@ TEST_P(ShadeRenderTest, AgreesWithPovRayAwayFromEdges) {
   const int left = GetRectLeft(&WorkView), top = GetRectTop(&WorkView);
   const int width = 2 * WorkView.halfWidth, height = 2 * WorkView.halfHeight;
 
-  // POV-Ray's side: the same triangles, one flat mesh per layer, on black.
+  // POV-Ray's side: the same objects, each flat in its colour, on black.
   FILE* f = fopen((work + "/shade.pov").c_str(), "w");
   ASSERT_NE(f, nullptr);
   fputs("#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\nbackground { color rgb 0 }\n", f);
@@ -166,12 +154,10 @@ TEST_P(ShadeRenderTest, AgreesWithPovRayAwayFromEdges) {
     ASSERT_EQ(WritePovCamera(f, &WorkView), 1);
   else
     WriteParallelCamera(f, WorkView);
-  std::vector<std::string> tris = LayerTriangles();
-  ASSERT_EQ(tris.size(), 4u);
+  const std::vector<PrimitiveRecord> objects = SceneObjects();
   for (int i = 0; i < 4; ++i)
-    fprintf(f,
-            "\nmesh {\n%s texture { pigment { color rgb %s } finish { ambient 1 diffuse 0 } } }\n",
-            tris[i].c_str(), kPovColours[i]);
+    fprintf(f, "\n%s\n  texture { pigment { color rgb %s } finish { ambient 1 diffuse 0 } } }\n",
+            NativeObject(objects[i]).c_str(), kPovColours[i]);
   ASSERT_EQ(fclose(f), 0);
   const int povWidth =
       c.viewType == kViewCamera ? height * ScreenInfo.maxX / ScreenInfo.maxY : width;

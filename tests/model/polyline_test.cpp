@@ -266,14 +266,16 @@ TEST_F(PolylineTest, ArraysAccumulateFromCopyToCopy) {
   ASSERT_EQ(rect.size(), 4u);
   EXPECT_TRUE(Same(rect[3], Vector3(7, 0, 0)));
 
-  // Polar about the base: 360 degrees and 3 copies are 90-degree steps; 1 copy is 180.
+  // Polar about the base: 360 degrees and 3 copies are 90-degree steps; 1 copy is 180. A
+  // positive step turns screen-right towards screen-up (here x towards y), so (1, 0, 0) goes
+  // to (0, 1, 0), (-1, 0, 0) and (0, -1, 0) in turn.
   std::vector<Vector3> polar = run(1, 3, 360);
   ASSERT_EQ(polar.size(), 4u);
-  EXPECT_NEAR(polar[2].x, -1, 1e-9);
-  EXPECT_NEAR(std::fabs(polar[1].y), 1, 1e-9);
-  EXPECT_NEAR(polar[1].y, -polar[3].y, 1e-9);
+  const Vector3 turned[] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+  for (int k = 0; k < 4; ++k)
+    EXPECT_TRUE(Same(polar[k], turned[k])) << k << ": " << polar[k].x << "," << polar[k].y;
   std::vector<Vector3> half = run(1, 1, 360);
-  EXPECT_NEAR(half.at(1).x, -1, 1e-9);
+  EXPECT_TRUE(Same(half.at(1), Vector3(-1, 0, 0)));
 
   // Along a straight path of length 8 with 4 copies: 2, 4, 6 and 8 units along it.
   std::vector<Vector3> pathPts = {{0, 0, 0}, {0, 8, 0}};

@@ -140,6 +140,32 @@ TEST_F(Console, TranscriptFileGetsEveryMessage) {
   remove(name);
 }
 
+// Unless a transcript is asked for, as on the real display, the console keeps none of the
+// lines it shows (a long session would hold every one), while they are still drawn and still
+// go to a transcript file.
+TEST_F(Console, NoTranscriptKeptUnlessAskedFor) {
+  char name[] = "/tmp/qvb-transcript-XXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  setenv("QVB_TRANSCRIPT", name, 1);
+  HeadlessKeepTranscript(0);
+  for (int i = 0; i < 100; ++i) CmdPrintf("\nline %d", i);
+  unsetenv("QVB_TRANSCRIPT");
+  EXPECT_EQ(CmdTranscript(), "");
+  ASSERT_FALSE(Log().empty());
+  EXPECT_EQ(Log().back().text, "line 99");
+  std::ifstream in(name);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str().rfind("\nline 0\nline 1\n", 0), 0u);
+  EXPECT_EQ(all.str().find("\nline 99"), all.str().size() - 8);
+  remove(name);
+  HeadlessKeepTranscript(1);
+  CmdPrintf("kept");
+  EXPECT_EQ(CmdTranscript(), "kept");
+}
+
 TEST_F(Console, BeforeTheWindowOnlyTheTranscript) {
   HeadlessReset();
   CmdPrintf("early");
