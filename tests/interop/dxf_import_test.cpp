@@ -90,13 +90,7 @@ std::vector<PolyObject*> PolylinesOf(const Layer* l) {  // oldest first
 }  // namespace
 
 TEST_F(DxfInterop, FilesWrittenByEzdxfImport) {
-  if (access("/usr/bin/python3", X_OK) != 0 ||
-      RunIn(work, {"/usr/bin/python3", "-c", "import ezdxf"}) != 0)
-    GTEST_SKIP() << "ezdxf is not installed";
-  ASSERT_EQ(RunIn(work, {"/usr/bin/python3",
-                         QVB_SOURCE_DIR "/tests/files/data/write_dxf_fixtures.py", work}),
-            0)
-      << ReadFile(work + "/render.log");
+  if (!WriteFixtures()) GTEST_SKIP() << "ezdxf is not installed";
 
   const std::vector<std::string> all = {"Y", "Y", "Y"};
   // What each drawing holds: on "Walls" two faces, the polyface's quad, the block's face and
