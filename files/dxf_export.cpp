@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/number_text.h"
 #include "files/exchange_export.h"
@@ -21,6 +24,28 @@ int DxfLayerColour(const Layer* l) {
   return l->visible ? colour : -colour;
 }
 
+// The DXF name of each layer in this export. DXF names ignore case, and making a name safe can
+// give two layers the same one ("a/b" and "a:b"); a reader would then merge their faces and
+// keep one colour. So each layer gets a name of its own: the layers whose names go out as they
+// are keep them, the others are made distinct with "~n" in list order.
+std::unordered_map<const Layer*, std::string> ExportNames;
+
+void NameExportLayers() {
+  ExportNames.clear();
+  std::unordered_set<std::string> used;
+  char safe[kLayerNameSize];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Layer* l = FirstLayer; l; l = l->next) {
+      DxfLayerName(l->name, safe, sizeof safe);
+      if ((strcmp(safe, l->name) == 0) != (pass == 0)) continue;
+      std::string name = DistinctLayerName(
+          safe, [&](const std::string& n) { return used.count(LayerNameKey(n)) != 0; });
+      used.insert(LayerNameKey(name));
+      ExportNames[l] = name;
+    }
+  }
+}
+
 void WriteTables() {
   Put("  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n");
   Put("  0\nSECTION\n  2\nTABLES\n");
@@ -30,11 +55,10 @@ void WriteTables() {
   int count = 0;
   for (const Layer* l = FirstLayer; l; l = l->next) ++count;
   fprintf(ExportFile, "  0\nTABLE\n  2\nLAYER\n  70\n      %d\n", count);
-  char name[kLayerNameSize];
+  NameExportLayers();
   for (const Layer* l = FirstLayer; l; l = l->next) {
-    DxfLayerName(l->name, name, sizeof name);
-    fprintf(ExportFile, "  0\nLAYER\n  2\n%s\n  70\n0\n  62\n%d\n  6\nCONTINUOUS\n", name,
-            DxfLayerColour(l));
+    fprintf(ExportFile, "  0\nLAYER\n  2\n%s\n  70\n0\n  62\n%d\n  6\nCONTINUOUS\n",
+            ExportNames[l].c_str(), DxfLayerColour(l));
   }
   Put("  0\nENDTAB\n  0\nENDSEC\n");
 }
@@ -53,10 +77,15 @@ void DxfLayerName(const char* name, char* out, size_t size) {
 
 void DxfLayerGroup() {
   if (!ExportFile) return;
-  char name[kLayerNameSize];
-  DxfLayerName(ExportLayer ? ExportLayer->name : "", name, sizeof name);
   Put("  8\n");
-  Put(name);
+  auto named = ExportLayer ? ExportNames.find(ExportLayer) : ExportNames.end();
+  if (named != ExportNames.end()) {
+    Put(named->second.c_str());
+  } else {
+    char name[kLayerNameSize];
+    DxfLayerName(ExportLayer ? ExportLayer->name : "", name, sizeof name);
+    Put(name);
+  }
   Put("\n");
 }
 
@@ -86,6 +115,7 @@ int WriteDxfBody() {
   for (Layer* l = FirstLayer; l && complete; l = l->next) complete = ExportLayerObjects(l);
   FaceOutMode = FACE_SCREEN;
   ExportLayer = nullptr;
+  ExportNames.clear();
   Put("  0\nENDSEC\n  0\nEOF\n");
   return complete;
 }

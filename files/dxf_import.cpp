@@ -4,6 +4,7 @@
 // table, so the handles, owner and subclass groups of newer files never shift the reading.
 #include "files/dxf_import.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -107,6 +108,7 @@ void ReportImportSkips(const ImportSkips& s, int longLines) {
     const char* what;
   } items[] = {
       {s.badNumbers, "entries with numbers that are not finite"},
+      {s.badHeaderValues, "header spacings or view sizes that are not positive"},
       {s.badFaces, "polyface faces with bad vertex indices"},
       {s.badMeshes, "meshes whose vertex count does not fit their size"},
       {s.shortLines, "lines without nine numbers"},
@@ -222,11 +224,23 @@ void SetIntSetting(int* target, long v, bool ok, long lo, long hi) {
   if (ok && v >= lo && v <= hi) *target = static_cast<int>(v);
 }
 
+// The header variables the drawing aids take. Every other variable, $ELEVATION and $VIEWCTR
+// included, is passed over unread: many of them hold text.
+bool UsedHeaderVariable(const std::string& name) {
+  static const char* const used[] = {"$BLIPMODE", "$COORDS",   "$ORTHOMODE",
+                                     "$SHADEDGE", "$GRIDMODE", "$SNAPMODE",
+                                     "$GRIDUNIT", "$SNAPUNIT", "$VIEWSIZE"};
+  for (const char* u : used)
+    if (name == u) return true;
+  return false;
+}
+
 void ReadDxfHeader(DxfImport& d) {
   while (d.Next()) {
     if (d.Is(0, "ENDSEC")) return;
     if (d.code != 9) continue;
     std::string name = Upper(Trimmed(d.value));
+    const bool used = UsedHeaderVariable(name);
     // The values of one variable: every pair up to the next variable or the section end.
     double first = 0, second = 0;
     long firstInt = 0;
@@ -237,6 +251,7 @@ void ReadDxfHeader(DxfImport& d) {
         d.Unread();
         break;
       }
+      if (!used) continue;
       if (values == 0) {
         first = d.Real(&ok);
         bool intOk = true;
@@ -250,6 +265,13 @@ void ReadDxfHeader(DxfImport& d) {
     if (values == 0) continue;
     if (!ok) {
       ++d.skips.badNumbers;
+      continue;
+    }
+    // A spacing or a view size of zero or less would set the views to their extremes.
+    const bool pair = name == "$GRIDUNIT" || name == "$SNAPUNIT";
+    if ((pair && values >= 2 && (first <= 0 || second <= 0)) ||
+        (name == "$VIEWSIZE" && first <= 0)) {
+      ++d.skips.badHeaderValues;
       continue;
     }
     if (name == "$BLIPMODE")
@@ -273,8 +295,6 @@ void ReadDxfHeader(DxfImport& d) {
     } else if (name == "$VIEWSIZE") {
       SetViewSize(&WorkView, first);
     }
-    // $ELEVATION (one real against the program's elevation point) and $VIEWCTR are read and
-    // take no effect.
   }
 }
 
@@ -282,8 +302,9 @@ void ReadDxfHeader(DxfImport& d) {
 
 // Makes the layer for a DXF layer name current, creating it at the head of the list when the
 // drawing has none of that name. Names longer than a layer name can hold are cut and, when
-// another long name of this file was cut to the same text, made distinct with "~n". Every
-// lookup goes through maps, so a file of many layers and faces reads in linear time.
+// another long name of this file was cut to the same text, made distinct with "~n"; a blank
+// name, which no layer may carry, is named "~n" the same way. Every lookup goes through maps,
+// so a file of many layers and faces reads in linear time.
 bool MakeLayerCurrent(DxfImport& d, std::string_view name) {
   std::string key = Upper(name);
   auto it = d.layers.find(key);
@@ -291,18 +312,13 @@ bool MakeLayerCurrent(DxfImport& d, std::string_view name) {
     CurrentLayer = it->second;
     return true;
   }
-  constexpr size_t kMax = kLayerNameSize - 1;
-  std::string candidate(name.substr(0, kMax));
-  if (name.size() > kMax) {
-    auto taken = [&](const std::string& n) {
-      auto found = d.drawing.find(Upper(n));
-      return found != d.drawing.end() && d.claimed.count(found->second);
-    };
-    for (int k = 1; taken(candidate) && k < 1000; ++k) {
-      std::string suffix = "~" + std::to_string(k);
-      candidate = std::string(name.substr(0, kMax - suffix.size())) + suffix;
-    }
-  }
+  const bool renamed = name.empty() || name.size() > static_cast<size_t>(kLayerNameSize - 1);
+  // A cut name joins a layer of the drawing that carries the text, unless that layer stands
+  // for another cut name; a blank name joins none.
+  std::string candidate = DistinctLayerName(name, [&](const std::string& n) {
+    auto found = d.drawing.find(Upper(n));
+    return found != d.drawing.end() && (name.empty() || d.claimed.count(found->second));
+  });
   auto found = d.drawing.find(Upper(candidate));
   if (found != d.drawing.end()) {
     CurrentLayer = found->second;
@@ -312,7 +328,7 @@ bool MakeLayerCurrent(DxfImport& d, std::string_view name) {
     CopyText(l->name, candidate.c_str());
     d.drawing.emplace(Upper(candidate), l);
   }
-  if (name.size() > kMax) d.claimed.insert(CurrentLayer);
+  if (renamed) d.claimed.insert(CurrentLayer);
   d.layers.emplace(std::move(key), CurrentLayer);
   return true;
 }
@@ -407,10 +423,13 @@ void ReadDxf3DFace(DxfImport& d) {
     else if (SetCorner(d, c, 4, &ok))
       coordinates |= 1 << ((d.code / 10 - 1) * 4 + d.code % 10);
   }
+  // A triangle may leave out its fourth corner: it repeats the third, as the export writes it.
+  constexpr int kFourthCorner = 0x888;
+  if (!(coordinates & kFourthCorner)) c[3] = c[2];
   if (!ended) {
-    // At the end of the file a face counts only with all twelve coordinates.
+    // At the end of the file a face counts only with all its coordinates.
     d.cutOff = true;
-    if (coordinates != 0xFFF) return;
+    if (coordinates != 0xFFF && coordinates != (0xFFF & ~kFourthCorner)) return;
   }
   if (!ok) {
     ++d.skips.badNumbers;
@@ -474,10 +493,11 @@ void ReadDxfVertex(DxfImport& d, PolylineRead& p, Vector3& at) {
   }
   bool polyface = p.flags & 64;
   if (!polyface) {
-    // A spline-fit polyline keeps its frame control points (16), which the program's own
-    // spline runs through; a plain one drops them and keeps the fitted vertices.
-    bool spline = p.flags & 4;
-    if (spline ? (flags & 8) : (flags & 16)) return;
+    // A spline-fit polyline holds its control frame (vertex flag 16) and the points its writer
+    // fitted to it (flag 8). The program draws its own spline from the frame, so the fitted
+    // points are left out: kept, they would pull the curve into a zig-zag between the two.
+    // Every vertex of any other polyline is kept.
+    if ((p.flags & 4) && (flags & 8)) return;
     p.points.push_back(at);
     return;
   }
@@ -500,6 +520,74 @@ void ReadDxfVertex(DxfImport& d, PolylineRead& p, Vector3& at) {
     return;
   }
   ImportProgress();
+}
+
+// Adds a copy of poly to the current layer.
+void AddDxfPolyline(DxfImport& d, const PolyObject& poly) {
+  PolyObject* copy = ClonePolyObject(poly);
+  if (!copy || !NewObjectNode(copy, KIND_POLYLINE)) {
+    FreeObjectRecord(copy, KIND_POLYLINE);
+    ++d.skips.outOfMemory;
+    return;
+  }
+  ImportProgress();
+}
+
+// A mesh keeps at most kMeshSide rows and columns (the work file holds its sizes in a byte).
+// A larger one is added as tiles of that size that share their edge rows and columns, so the
+// grid is the same; a wrap in a direction that is cut becomes a copy of the first row or
+// column at the end.
+constexpr int kMeshSide = 256;
+
+void AddDxfMesh(DxfImport& d, PolylineRead& p) {
+  int rows = p.rows, columns = p.columns;
+  if (rows <= kMeshSide && columns <= kMeshSide) {
+    p.poly.segsN = rows - 1;
+    p.poly.segsM = columns - 1;
+    p.poly.points = p.points.data();
+    p.poly.nPoints = static_cast<int>(p.points.size());
+    AddDxfPolyline(d, p.poly);
+    return;
+  }
+  std::vector<Vector3> grid = std::move(p.points);
+  uint8_t flags = p.poly.flags;
+  if (columns > kMeshSide && (flags & POLY_M_CLOSED)) {
+    std::vector<Vector3> wider;
+    wider.reserve(static_cast<size_t>(rows) * (columns + 1));
+    for (int r = 0; r < rows; ++r) {
+      const Vector3* row = grid.data() + static_cast<size_t>(r) * columns;
+      wider.insert(wider.end(), row, row + columns);
+      wider.push_back(row[0]);
+    }
+    grid = std::move(wider);
+    ++columns;
+    flags &= static_cast<uint8_t>(~POLY_M_CLOSED);
+  }
+  if (rows > kMeshSide && (flags & POLY_N_CLOSED)) {
+    std::vector<Vector3> first(grid.begin(), grid.begin() + columns);
+    grid.insert(grid.end(), first.begin(), first.end());
+    ++rows;
+    flags &= static_cast<uint8_t>(~(POLY_N_CLOSED | POLY_CLOSED));
+  }
+  std::vector<Vector3> tile;
+  for (int r0 = 0; r0 < rows - 1; r0 += kMeshSide - 1) {
+    int tileRows = std::min(kMeshSide, rows - r0);
+    for (int c0 = 0; c0 < columns - 1; c0 += kMeshSide - 1) {
+      int tileColumns = std::min(kMeshSide, columns - c0);
+      tile.clear();
+      for (int r = r0; r < r0 + tileRows; ++r) {
+        const Vector3* row = grid.data() + static_cast<size_t>(r) * columns + c0;
+        tile.insert(tile.end(), row, row + tileColumns);
+      }
+      PolyObject piece = p.poly;
+      piece.flags = flags;
+      piece.segsN = tileRows - 1;
+      piece.segsM = tileColumns - 1;
+      piece.points = tile.data();
+      piece.nPoints = static_cast<int>(tile.size());
+      AddDxfPolyline(d, piece);
+    }
+  }
 }
 
 void ReadDxfPolyline(DxfImport& d) {
@@ -562,18 +650,12 @@ void ReadDxfPolyline(DxfImport& d) {
       ++d.skips.badMeshes;
       return;
     }
-    p.poly.segsN = p.rows - 1;
-    p.poly.segsM = p.columns - 1;
+    AddDxfMesh(d, p);
+    return;
   }
   p.poly.points = p.points.data();
   p.poly.nPoints = static_cast<int>(p.points.size());
-  PolyObject* copy = ClonePolyObject(p.poly);
-  if (!copy || !NewObjectNode(copy, KIND_POLYLINE)) {
-    FreeObjectRecord(copy, KIND_POLYLINE);
-    ++d.skips.outOfMemory;
-    return;
-  }
-  ImportProgress();
+  AddDxfPolyline(d, p.poly);
 }
 
 void ReadDxfEntities(DxfImport& d) {
@@ -586,11 +668,34 @@ void ReadDxfEntities(DxfImport& d) {
   }
 }
 
+// Files the line reader cannot read, told by their first bytes: a binary DXF file, and a file
+// whose lines end in carriage returns alone (read as one long line, it would seem cut short).
+// The message to print, or null for a text file with line feeds.
+const char* UnreadableDxf(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (!f) return nullptr;
+  char start[512];
+  size_t n = fread(start, 1, sizeof start, f);
+  fclose(f);
+  static const char kBinary[] = "AutoCAD Binary DXF";
+  if (n >= sizeof kBinary - 1 && memcmp(start, kBinary, sizeof kBinary - 1) == 0)
+    return "\nBinary DXF files are not read";
+  if (memchr(start, '\n', n)) return nullptr;
+  const char* cr = static_cast<const char*>(memchr(start, '\r', n));
+  if (cr && cr + 1 < start + n)
+    return "\nDXF files whose lines end in carriage returns alone are not read";
+  return nullptr;
+}
+
 }  // namespace
 
 int ImportDxf(const char* path) {
   DxfImport d;
   if (!d.in.Open(path)) return 0;
+  if (const char* unreadable = UnreadableDxf(path)) {
+    CmdPrintf("%s", unreadable);
+    return 1;
+  }
   for (Layer* l = FirstLayer; l; l = l->next) d.drawing.emplace(Upper(l->name), l);
   CmdPrintf("\nPlease wait");
   while (d.Next()) {

@@ -39,6 +39,7 @@ void ImportProgress();
 // What an import left out, reported once at its end ("\nSkipped ...").
 struct ImportSkips {
   int badNumbers = 0;   // coordinates or values that were not finite numbers
+  int badHeaderValues = 0;  // DXF grid, snap or view sizes of zero or less
   int badFaces = 0;     // polyface faces naming a position that does not exist
   int badMeshes = 0;    // meshes whose vertex count does not match their rows and columns
   int shortLines = 0;   // RAW number lines without nine numbers

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/text.h"
@@ -278,7 +281,9 @@ void ApplyViewport(const uint8_t* raw, Viewport* v) {
 }
 
 bool ReadLayers(long count) {
+  constexpr size_t kLegacyNameBytes = 40;
   uint8_t raw[kLayerBytes];
+  std::unordered_set<std::string> names;  // of the layers read so far
   for (long i = 0; i < count; ++i) {
     if (!ReadRecord(raw, kLayerBytes)) return false;
     Layer* l = NewLayerAtTail();
@@ -286,10 +291,16 @@ bool ReadLayers(long count) {
       CmdPrintf("\nOut of Memory for Layers!");
       return false;
     }
-    char name[kLayerNameSize];
-    memcpy(name, raw, kLayerNameSize - 1);
-    name[kLayerNameSize - 1] = '\0';
-    CopyText(l->name, name);
+    // The record holds longer names than a layer: a cut name that another layer of the file
+    // already carries is made distinct with "~n", as the DXF import does.
+    const char* text = reinterpret_cast<const char*>(raw);
+    std::string_view full(text, strnlen(text, kLegacyNameBytes));
+    std::string name(full.substr(0, kLayerNameSize - 1));
+    if (full.size() >= static_cast<size_t>(kLayerNameSize))
+      name = DistinctLayerName(
+          full, [&](const std::string& n) { return names.count(LayerNameKey(n)) != 0; });
+    CopyText(l->name, name.c_str());
+    names.insert(LayerNameKey(l->name));
     char texture[kTextureNameSize];
     memcpy(texture, raw + 40, kTextureNameSize - 1);
     texture[kTextureNameSize - 1] = '\0';

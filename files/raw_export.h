@@ -6,3 +6,7 @@
 int Com_ExportRaw();
 // The whole file to ExportFile; 0 when the user broke off.
 int WriteRawBody();
+// 1 when a RAW reader takes the line for a line of numbers (or for a blank line), not a name:
+// its first word starts with a digit, '.', '-' or '+', or is a number by itself ("nan",
+// "inf"). The export writes a name that would read so with a '_' in front.
+bool RawLineReadsAsNumbers(const char* line);

@@ -6,6 +6,7 @@
 
 #include "files/dxf_import.h"
 #include "files/import.h"
+#include "files/raw_export.h"
 #include "model/hooks.h"
 #include "model/layer.h"
 #include "model/selection.h"
@@ -26,8 +27,7 @@ LineKind KindOf(const std::string& line) {
   size_t i = 0;
   while (i < line.size() && Blank(line[i])) ++i;
   if (i == line.size()) return kBlankLine;
-  char c = line[i];
-  return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' ? kNumberLine : kNameLine;
+  return RawLineReadsAsNumbers(line.c_str() + i) ? kNumberLine : kNameLine;
 }
 
 // The first nine numbers of a number line, separated by blanks or tabs. 1 read, 0 fewer than

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -345,6 +346,19 @@ int LoadWorkFile(const char* path) {
   return result;
 }
 
+// The merged layers, from first on, take names no layer before them carries (ignoring case,
+// as every lookup by name does): a clash gets "~n", as the DXF import names its layers.
+static void NameMergedLayers(Layer* first) {
+  std::unordered_set<std::string> used;
+  for (Layer* l = FirstLayer; l && l != first; l = l->next) used.insert(LayerNameKey(l->name));
+  for (Layer* l = first; l; l = l->next) {
+    std::string name = DistinctLayerName(
+        l->name, [&](const std::string& n) { return used.count(LayerNameKey(n)) != 0; });
+    CopyText(l->name, name.c_str());
+    used.insert(LayerNameKey(l->name));
+  }
+}
+
 int MergeWorkFile(const char* path) {
   if (!OpenForReading(path)) return 0;
   int version = CheckWorkHeader();
@@ -355,6 +369,7 @@ int MergeWorkFile(const char* path) {
   }
   MergeLayerBase = LayerCount();
   int result = ReadWorkBody();
+  NameMergedLayers(LayerAt(MergeLayerBase));
   MergeLayerBase = 0;
   if (!FirstLayer) NewLayerAtHead();
   CloseReading();

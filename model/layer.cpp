@@ -1,5 +1,6 @@
 #include "model/layer.h"
 
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -88,6 +89,29 @@ int FindOrCreateLayer(char* name) {
   if (strlen(name) > kLayerNameSize - 1) name[kLayerNameSize - 1] = '\0';
   CopyText(l->name, name);
   return 1;
+}
+
+namespace {
+// Past this many clashes of one name the last text tried is taken (a drawing does not hold a
+// thousand layers of one name; a hostile file must not make every name a long search).
+constexpr int kMaxDistinctTries = 1000;
+}  // namespace
+
+std::string DistinctLayerName(std::string_view name,
+                              const std::function<bool(const std::string&)>& taken) {
+  constexpr size_t kMax = kLayerNameSize - 1;
+  std::string candidate(name.substr(0, kMax));
+  for (int k = 1; (candidate.empty() || taken(candidate)) && k < kMaxDistinctTries; ++k) {
+    std::string suffix = "~" + std::to_string(k);
+    candidate = std::string(name.substr(0, kMax - suffix.size())) + suffix;
+  }
+  return candidate;
+}
+
+std::string LayerNameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return key;
 }
 
 int DeleteLayer(Layer* l) {

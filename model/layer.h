@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "model/records.h"
 #include "model/vector3.h"
@@ -74,6 +77,14 @@ int SelectLayerByName(const char* name);
 // SelectLayerByName, else a new head layer named with the first 12 characters of name; a
 // longer caller string is cut to 12 characters as well. 1 done, 0 when memory runs out.
 int FindOrCreateLayer(char* name);
+// name cut to what a layer name holds. When taken says that text is in use (or it is empty),
+// the first of "~1", "~2", ... "~999" put in place of its last characters that is not in use
+// (the last tried when all are). The readers, MERGE and the DXF export name their layers
+// through this, so no two layers share a name.
+std::string DistinctLayerName(std::string_view name,
+                              const std::function<bool(const std::string&)>& taken);
+// name upper-cased: the key of a set or map of layer names, which compare ignoring case.
+std::string LayerNameKey(std::string_view name);
 // 1 deleted (also for null), 0 refused: the layer holds objects or is the only layer.
 int DeleteLayer(Layer* l);
 // Frees every layer, node, record and point array; the list ends empty, SelectedCount 0.

@@ -158,6 +158,44 @@ TEST_F(ExchangeExport, LayersHiddenNamedAndOrdered) {
   EXPECT_EQ(Raw(), "a/b:c\n4 0 0 0 4 0 0 0 4\n3 0 0 0 3 0 0 0 3\nBack\n1 0 0 0 1 0 0 0 1\n");
 }
 
+// Names that clash once made safe, or but for case, get "~n" in DXF, the layers whose names go
+// out unchanged first, and every face follows its layer's name; in RAW a name that would
+// read as numbers (or as a blank line) gets a '_' in front. Other names go out as they are.
+TEST_F(ExchangeExport, LayerNamesStayApartAndReadAsNames) {
+  const struct {
+    const char* name;
+    const char* dxf;
+    const char* raw;
+  } layers[] = {{"a/b", "a_b~1", "a/b"},
+                {"a:b", "a_b~2", "a:b"},
+                {"A_B", "A_B", "A_B"},
+                {"0", "0", "_0"},
+                {"12 Floor", "12 Floor", "_12 Floor"},
+                {" -x", " -x", "_ -x"},
+                {"Inf", "Inf", "_Inf"},
+                {"Info", "Info", "Info"},
+                {"", "_~1", "_"},
+                {"_", "_", "_"}};
+  std::string raw;
+  Layer* l = CurrentLayer;
+  for (const auto& want : layers) {
+    if (l != FirstLayer || l->firstObject) l = NewLayerAtTail();
+    CurrentLayer = l;
+    CopyText(l->name, want.name);
+    Triangle({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    raw += std::string(want.raw) + "\n1 0 0 0 1 0 0 0 1\n";
+  }
+  Com_ExportDxf();
+  Com_ExportRaw();
+  const std::string dxf = Dxf();
+  for (const auto& want : layers) {
+    SCOPED_TRACE(want.name);
+    EXPECT_NE(dxf.find(LayerEntry(want.dxf, "15")), std::string::npos);
+    EXPECT_NE(dxf.find(std::string("3DFACE\n  8\n") + want.dxf + "\n"), std::string::npos);
+  }
+  EXPECT_EQ(Raw(), raw);
+}
+
 // Objects are written in their own coordinates: a layer's transform and an instance of a
 // block layer are not applied, and the block's objects appear once.
 TEST_F(ExchangeExport, TransformsAndInstancesAreNotExpanded) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,13 @@ Layer* Named(const char* name) {
   for (Layer* l = FirstLayer; l; l = l->next)
     if (SameString(l->name, name)) return l;
   return nullptr;
+}
+
+std::string Trimmed(const char* s) {
+  std::string t(s);
+  t.erase(0, t.find_first_not_of(" \t"));
+  t.erase(t.find_last_not_of(" \t") + 1);
+  return t;
 }
 
 bool Near(const Vector3& a, const Vector3& b) {
@@ -238,6 +246,41 @@ TEST_F(ImportTest, HeaderVariablesFollowTheAnswer) {
   EXPECT_EQ(CountAll(), Counts{});
 }
 
+// Spacings and a view size of zero or less are left out with a warning, each variable whole;
+// the variables around them still apply.
+TEST_F(ImportTest, NonPositiveHeaderSizesAreIgnored) {
+  struct Case {
+    const char* variables;
+    double gridX, gridY, snapX, snapY, area;
+  } cases[] = {
+      {"  9\n$VIEWSIZE\n 40\n0\n", 1, 1, 1, 1, 7},
+      {"  9\n$VIEWSIZE\n 40\n-5\n", 1, 1, 1, 1, 7},
+      {"  9\n$GRIDUNIT\n 10\n0\n 20\n-1\n", 1, 1, 1, 1, 7},
+      {"  9\n$GRIDUNIT\n 10\n2\n 20\n0\n", 1, 1, 1, 1, 7},
+      {"  9\n$SNAPUNIT\n 10\n0\n 20\n0\n", 1, 1, 1, 1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variables);
+    WorkView.grid[0] = WorkView.grid[1] = WorkView.snap[0] = WorkView.snap[1] = 1;
+    SetViewSize(&WorkView, 7);
+    OrthoMode = 0;
+    CmdTranscriptClear();
+    ASSERT_EQ(Dxf(std::string("  0\nSECTION\n  2\nHEADER\n") + c.variables +
+                      "  9\n$ORTHOMODE\n 70\n1\n  0\nENDSEC\n  0\nEOF\n",
+                  {"Y"}),
+              1);
+    EXPECT_EQ(WorkView.grid[0], c.gridX);
+    EXPECT_EQ(WorkView.grid[1], c.gridY);
+    EXPECT_EQ(WorkView.snap[0], c.snapX);
+    EXPECT_EQ(WorkView.snap[1], c.snapY);
+    EXPECT_EQ(WorkView.area, c.area);
+    EXPECT_EQ(OrthoMode, 1);
+    EXPECT_NE(CmdTranscript().find("Skipped 1 header spacings or view sizes that are not positive"),
+              std::string::npos)
+        << CmdTranscript();
+  }
+}
+
 // Polylines, polygon meshes and polyface meshes as other programs write them.
 TEST_F(ImportTest, PolylinesMeshesAndPolyfaces) {
   auto vertex = [](double x, double y, double z, int flags, std::string extra = "") {
@@ -305,6 +348,48 @@ TEST_F(ImportTest, PolylinesMeshesAndPolyfaces) {
   }
 }
 
+// A mesh of more rows or columns than a mesh holds comes in as tiles that share their edge;
+// a wrap across the cut direction becomes a copy of the first row or column at the end.
+TEST_F(ImportTest, LargeMeshesComeInAsTiles) {
+  struct Case {
+    int rows, columns, flags;
+    int tileSegs[2][2];  // segsN, segsM of each tile
+    uint8_t tileFlags;
+  } cases[] = {
+      {300, 3, 1 | 32, {{255, 2}, {45, 2}}, POLY_M_CLOSED},
+      {2, 300, 1 | 32, {{1, 255}, {1, 45}}, POLY_CLOSED | POLY_N_CLOSED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+    FreeAllLayers();
+    NewLayerAtHead();
+    std::string s = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n70\n" + std::to_string(16 | c.flags) +
+                    "\n71\n" + std::to_string(c.rows) + "\n72\n" + std::to_string(c.columns) + "\n";
+    for (int m = 0; m < c.rows; ++m)
+      for (int n = 0; n < c.columns; ++n)
+        s += "0\nVERTEX\n70\n64\n10\n" + std::to_string(n) + "\n20\n" + std::to_string(m) + "\n";
+    ASSERT_EQ(Dxf(s + "0\nSEQEND\n0\nENDSEC\n0\nEOF\n"), 1);
+    std::vector<PolyObject*> tiles;  // oldest first
+    for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)
+      tiles.insert(tiles.begin(), static_cast<PolyObject*>(n->data));
+    ASSERT_EQ(tiles.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(tiles[i]->segsN, c.tileSegs[i][0]);
+      EXPECT_EQ(tiles[i]->segsM, c.tileSegs[i][1]);
+      EXPECT_EQ(tiles[i]->flags, c.tileFlags);
+      EXPECT_EQ(tiles[i]->nPoints, (tiles[i]->segsN + 1) * (tiles[i]->segsM + 1));
+    }
+    // The second tile starts where the first ends and ends at the first row or column.
+    const PolyObject* second = tiles[1];
+    EXPECT_TRUE(Near(second->points[0], tiles[0]->points[tiles[0]->nPoints - 1] -
+                                            (c.rows > c.columns ? Vector3(c.columns - 1, 0, 0)
+                                                                : Vector3(0, c.rows - 1, 0))));
+    EXPECT_TRUE(Near(second->points[second->nPoints - 1], c.rows > c.columns
+                                                              ? Vector3(c.columns - 1, 0, 0)
+                                                              : Vector3(0, c.rows - 1, 0)));
+  }
+}
+
 // Layer names longer than a layer can hold stay apart when they share their first twelve
 // characters, and the faces that name them land in their own layers.
 TEST_F(ImportTest, LongLayerNamesStayDistinct) {
@@ -322,6 +407,17 @@ TEST_F(ImportTest, LongLayerNamesStayDistinct) {
   EXPECT_EQ(CountIn(Named("Facade-North")).faces, 1);
   EXPECT_EQ(Named("Facade-Nor~1")->colour, 2);
   EXPECT_EQ(CountIn(Named("Facade-Nor~1")).faces, 2);
+
+  // A blank name, which no layer may carry, is named the same way; its faces follow it.
+  FreeAllLayers();
+  NewLayerAtHead();
+  ASSERT_EQ(Dxf(ExportLayout({{"~1", 4, false}, {"  ", 3, false}},
+                             {{"", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}}})),
+            1);
+  for (Layer* l = FirstLayer; l; l = l->next) EXPECT_NE(Trimmed(l->name), "");
+  ASSERT_TRUE(Named("~2"));
+  EXPECT_EQ(Named("~2")->colour, 3);
+  EXPECT_EQ(CountIn(Named("~2")).faces, 1);
 }
 
 // Hostile or broken files: each loads what is sound, says what it skipped, and keeps what the
@@ -362,7 +458,9 @@ TEST_F(ImportTest, BadDxfLoadsWhatIsSound) {
       {"code lines that are not numbers", begin + "zz\n3DFACE\n" + face, 1, 0, nullptr},
       {"over-long line", begin + "999\n" + std::string(100000, 'x') + "\n" + face, 1, 0,
        "over-long"},
-      {"binary DXF", binary, 0, 0, nullptr},
+      {"binary DXF", binary, 0, 0, "\nBinary DXF files are not read"},
+      {"carriage returns alone", Replace(begin + face + "0\nENDSEC\n0\nEOF\n", "\n", "\r"), 0, 0,
+       "\nDXF files whose lines end in carriage returns alone are not read"},
       {"random bytes", random, 0, 0, nullptr},
   };
   for (const Case& c : cases) {
@@ -377,6 +475,9 @@ TEST_F(ImportTest, BadDxfLoadsWhatIsSound) {
     EXPECT_EQ(SelectedCount, 1);
     if (c.message) {
       EXPECT_NE(CmdTranscript().find(c.message), std::string::npos) << CmdTranscript();
+    }
+    if (c.message && strstr(c.message, "not read")) {
+      EXPECT_EQ(CmdTranscript().find("ends inside"), std::string::npos) << CmdTranscript();
     }
   }
   EXPECT_EQ(ImportDxf((work + "/missing.dxf").c_str()), 0);
@@ -431,4 +532,19 @@ TEST_F(ImportTest, RawWithoutNamesIsOneGroup) {
   EXPECT_NE(CmdTranscript().find("\nLast BLOCK: <noname>"), std::string::npos);
   EXPECT_EQ(CountAll(), (Counts{0, 2, 0, 0}));
   EXPECT_EQ(SelectedCount, 0);
+}
+
+// A line whose first word is a number that is not finite ("nan", "inf") is a bad number line,
+// not the name of a new group; a word that only starts like one is a name.
+TEST_F(ImportTest, RawNotFiniteWordsAreNumbers) {
+  ASSERT_EQ(Raw("nan nan nan 1 1 1 2 2 2\n1 1 1 2 2 2 3 3 3\nINF 0 0 1 1 1 2 2 2\n"
+                "infinity\n0 0 0 1 0 0 0 1 0\nnancy\n0 0 0 1 0 0 0 1 0\n",
+                {"", "", ""}),
+            1);
+  const std::string& t = CmdTranscript();
+  EXPECT_NE(t.find("\nCurrent BLOCK: <noname>"), std::string::npos) << t;
+  EXPECT_NE(t.find("\nLast BLOCK: nancy"), std::string::npos) << t;
+  EXPECT_NE(t.find("Skipped 3 entries with numbers that are not finite"), std::string::npos) << t;
+  EXPECT_EQ(AskedPrompts().size(), 2u);
+  EXPECT_EQ(CountAll(), (Counts{0, 3, 0, 0}));
 }

@@ -455,6 +455,25 @@ TEST_F(LegacyWorkFile, EveryKindLoadsWithTheConversionsOfItsVersion) {
   EXPECT_NE(CmdTranscript().find("invalid values replaced"), std::string::npos);
 }
 
+// Names cut to what a layer holds stay apart with "~n" when another layer of the file carries
+// the cut text; names that fit are kept as they are.
+TEST_F(LegacyWorkFile, CutLayerNamesStayDistinct) {
+  Drawing d = Sample();
+  d.layers = {{"Layer_number_one", "", 0x80, 1},
+              {"Layer_number_two", "", 0x80, 2},
+              {"Layer_number", "", 0x80, 3},
+              {"Layer_number_three", "", 0x80, 4},
+              {"Short", "", 0x80, 5},
+              {"Short", "", 0x80, 6}};
+  d.objects.clear();
+  WriteFile(work + "/old.qvb", Encode(d));
+  ASSERT_EQ(LoadWorkFile((work + "/old.qvb").c_str()), 1);
+  const char* const want[] = {"Layer_number", "Layer_numb~1", "Layer_number",
+                              "Layer_numb~2", "Short",        "Short"};
+  ASSERT_EQ(LayerCount(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(LayerAt(i)->name, want[i]);
+}
+
 TEST_F(LegacyWorkFile, LoadsToTheSameSceneAsItsCurrentTwin) {
   Drawing d = Sample();
   d.current = 1;  // a load of the current version always works in viewport 1

@@ -568,6 +568,24 @@ TEST_F(FilesTest, MergeAppendsLayersAndOffsetsLinks) {
   EXPECT_STREQ(WorkFilePath, "/somewhere/mine.qvb");
 }
 
+// Merged layers whose names the drawing (or an earlier merged layer) carries, ignoring case,
+// get "~n"; the others keep their names.
+TEST_F(FilesTest, MergedLayerNamesStayDistinct) {
+  const char* const merged[] = {"Walls", "roof", "Roof", "Floor", "Walls~1"};
+  strcpy(FirstLayer->name, merged[0]);
+  for (int i = 1; i < 5; ++i) strcpy(NewLayerAtTail()->name, merged[i]);
+  std::string path = work + "/part.qvb";
+  Save(path);
+  FreeAllLayers();
+  NewLayerAtHead();
+  strcpy(FirstLayer->name, "WALLS");
+  strcpy(NewLayerAtTail()->name, "Roof");
+  ASSERT_EQ(MergeWorkFile(path.c_str()), 1);
+  const char* const want[] = {"WALLS", "Roof", "Walls~1", "roof~1", "Roof~2", "Floor", "Walls~1~1"};
+  ASSERT_EQ(LayerCount(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_STREQ(LayerAt(i)->name, want[i]);
+}
+
 TEST_F(FilesTest, LongFileNamesAreRefusedNotCut) {
   CmdTranscriptClear();
   EXPECT_EQ(SaveWorkFile((work + "/a_much_too_long_name.qvb").c_str()), 0);

@@ -14,6 +14,7 @@
 #include "../commands/command_script.h"
 #include "base/text.h"
 #include "files/dxf_export.h"
+#include "files/import.h"
 #include "files/raw_export.h"
 #include "files_fixture.h"
 #include "model/face_sink.h"
@@ -23,8 +24,10 @@
 #include "model/transform.h"
 #include "model/walks.h"
 #include "render_support.h"
+#include "scripted_answers.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -325,4 +328,123 @@ TEST_F(ExchangeInterop, EditedGeometryMatchesTransformsByHand) {
     for (const Vector3& g : got) found = found || VectorLength(g - w) < 1e-4;
     EXPECT_TRUE(found) << "corner " << w.x << "," << w.y << "," << w.z << " missing";
   }
+}
+
+// Layer names that are the same once made safe for DXF, or the same but for case, go out as
+// names of their own: ezdxf sees every layer with its colour and its faces.
+TEST_F(ExchangeInterop, EzdxfSeesEveryLayerApart) {
+  if (!HaveEzdxf()) GTEST_SKIP() << "ezdxf not installed";
+  const struct {
+    const char* name;
+    int colour, faces;
+    const char* dxfName;
+  } layers[] = {{"a/b", 1, 1, "a_b~1"},
+                {"a:b", 2, 2, "a_b~2"},
+                {"a_b", 3, 1, "a_b"},
+                {"Roof", 4, 1, "Roof"},
+                {"ROOF", 5, 3, "ROOF~1"}};
+  Layer* l = CurrentLayer;
+  for (const auto& want : layers) {
+    if (l != FirstLayer || l->firstObject) l = NewLayerAtTail();
+    CurrentLayer = l;
+    CopyText(l->name, want.name);
+    l->colour = want.colour;
+    for (int i = 0; i < want.faces; ++i) {
+      Vector3 t[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, double(i)}};
+      PlainNewTriangleObject(t);
+    }
+  }
+  ASSERT_EQ(Com_ExportDxf(), 1);
+  const char* script = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for l in doc.layers: print("layer", l.dxf.name, abs(l.dxf.color))
+for f in doc.modelspace().query("3DFACE"): print("face", f.dxf.layer)
+)";
+  ASSERT_EQ(RunIn(work, {kPython, "-c", script, work + "/SCENE.dxf"}, "ezdxf.log"), 0);
+  std::string log = ReadFile(work + "/ezdxf.log");
+  for (const auto& want : layers) {
+    SCOPED_TRACE(want.name);
+    std::string entry = std::string("layer ") + want.dxfName + " " + std::to_string(want.colour);
+    EXPECT_NE(log.find(entry + "\n"), std::string::npos) << log;
+    int faces = 0;
+    const std::string face = std::string("face ") + want.dxfName + "\n";
+    for (size_t at = log.find(face); at != std::string::npos; at = log.find(face, at + 1))
+      faces += at == 0 || log[at - 1] == '\n';
+    EXPECT_EQ(faces, want.faces);
+  }
+}
+
+namespace {
+// Moves a triangle by the edit operation, for builds whose triangle module has no edit
+// handler of its own.
+int MoveTriangle(ObjectNode* n, Layer*) {
+  auto* t = static_cast<TriangleRecord*>(n->data);
+  TransformPoint(&t->c0), TransformPoint(&t->c1), TransformPoint(&t->c2);
+  return 1;
+}
+}  // namespace
+
+// Layer names that read as numbers ("0", the default layer of every DXF file, "12 Floor",
+// "nan") still start groups in the RAW file: our reader places each group's triangles where
+// it is told, and assimp reads a single such group whole.
+TEST_F(ExchangeInterop, RawGroupsOfNumericLayerNamesReadBack) {
+  ObjectKindOps editing = KindOps[KIND_TRIANGLE];
+  if (!KindOps[KIND_TRIANGLE].editOp) KindOps[KIND_TRIANGLE].editOp = MoveTriangle;
+  const struct {
+    const char* name;
+    int triangles;
+    const char* group;
+  } layers[] = {
+      {"0", 1, "_0"}, {"12 Floor", 2, "_12 Floor"}, {"nan", 1, "_nan"}, {"Roof", 1, "Roof"}};
+  Layer* l = CurrentLayer;
+  for (const auto& want : layers) {
+    if (l != FirstLayer || l->firstObject) l = NewLayerAtTail();
+    CurrentLayer = l;
+    CopyText(l->name, want.name);
+    for (int i = 0; i < want.triangles; ++i) {
+      Vector3 t[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+      PlainNewTriangleObject(t);
+    }
+  }
+  ASSERT_EQ(Com_ExportRaw(), 1);
+  FreeAllLayers();
+  NewLayerAtHead();
+  CmdTranscriptClear();
+  ScriptAnswers({"100,0,0", "200,0,0", "300,0,0", "400,0,0"});
+  RunningCommand = 106;
+  ASSERT_EQ(ImportRaw((work + "/SCENE.raw").c_str()), 1);
+  RunningCommand = 0;
+  StopAnswering();
+  KindOps[KIND_TRIANGLE] = editing;
+  const std::string& said = CmdTranscript();
+  EXPECT_EQ(said.find("Skipped"), std::string::npos) << said;
+  EXPECT_EQ(AskedPrompts().size(), 4u);
+  int placed[4] = {};
+  for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next) {
+    int group = static_cast<int>(static_cast<TriangleRecord*>(n->data)->c0.x / 100) - 1;
+    ASSERT_TRUE(group >= 0 && group < 4);
+    ++placed[group];
+  }
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(layers[i].name);
+    const char* announce = i < 3 ? "\nCurrent BLOCK: " : "\nLast BLOCK: ";
+    EXPECT_NE(said.find(announce + std::string(layers[i].group)), std::string::npos) << said;
+    EXPECT_EQ(placed[i], layers[i].triangles);
+  }
+
+  if (!OnPath("assimp")) return;
+  FreeAllLayers();
+  NewLayerAtHead();
+  CopyText(CurrentLayer->name, "0");
+  for (int i = 0; i < 3; ++i) {
+    Vector3 t[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, double(i)}};
+    PlainNewTriangleObject(t);
+  }
+  ASSERT_EQ(Com_ExportRaw(), 1);
+  long faces = 0;
+  Vector3 lo, hi;
+  ASSERT_TRUE(ReadWithAssimp("SCENE.raw", &faces, &lo, &hi));
+  EXPECT_EQ(faces, 3);
+  EXPECT_TRUE(Close(hi.z, 2));
 }

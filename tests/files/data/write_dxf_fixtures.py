@@ -63,3 +63,34 @@ with r12writer(f"{out}/r12writer.dxf") as w:
     w.add_3dface(TRI, layer="Roof")
     w.add_polyface(POSITIONS, [(0, 1, 2, 3), (0, 1, 4)], layer="Walls")
     w.add_polyline([(0, 0, 0), (1, 0, 0), (1, 1, 0)], layer="Walls")
+
+# What other writers do: a 3DFACE triangle without its fourth corner (groups 13, 23 and 33
+# taken out after writing), a spline-fit polyline with its frame (vertex flag 16) and fitted
+# points (8), a plain polyline whose vertices carry the frame flag, and a 300 x 2 mesh.
+doc = ezdxf.new("R12")
+doc.layers.add("Tri", color=2)
+doc.layers.add("Terrain", color=4)
+msp = doc.modelspace()
+msp.add_3dface(TRI, dxfattribs={"layer": "Tri"})
+spline = msp.add_polyline3d([], dxfattribs={"layer": "Tri", "flags": 4 | 8})
+for p, flags in [((0, 0, 0), 16), ((0.5, 0.2, 0), 8), ((1, 0, 0), 16), ((1.5, 0.2, 0), 8),
+                 ((2, 1, 0), 16)]:
+    spline.append_vertex(p, dxfattribs={"flags": flags | 32})
+framed = msp.add_polyline3d([], dxfattribs={"layer": "Tri", "flags": 8})
+for p in [(0, 0, 5), (1, 0, 5), (1, 1, 5)]:
+    framed.append_vertex(p, dxfattribs={"flags": 16 | 32})
+mesh = msp.add_polymesh(size=(300, 2), dxfattribs={"layer": "Terrain"})
+for m in range(300):
+    for n in range(2):
+        mesh.set_mesh_vertex((m, n), (n, m, 0.01 * m))
+doc.saveas(f"{out}/peers.dxf")
+lines = open(f"{out}/peers.dxf").read().split("\n")
+kept, i, in_face = [], 0, False
+while i + 1 < len(lines):
+    code, value = lines[i], lines[i + 1]
+    if code.strip() == "0":
+        in_face = value == "3DFACE"
+    if not (in_face and code.strip() in ("13", "23", "33")):
+        kept += [code, value]
+    i += 2
+open(f"{out}/peers.dxf", "w").write("\n".join(kept + lines[i:]))
