@@ -20,6 +20,7 @@
 #include "files/import.h"
 #include "model/hooks.h"
 #include "model/layer.h"
+#include "model/mesh.h"
 #include "model/records.h"
 #include "ui/config.h"
 #include "ui/console.h"
@@ -533,61 +534,16 @@ void AddDxfPolyline(DxfImport& d, const PolyObject& poly) {
   ImportProgress();
 }
 
-// A mesh keeps at most kMeshSide rows and columns (the work file holds its sizes in a byte).
-// A larger one is added as tiles of that size that share their edge rows and columns, so the
-// grid is the same; a wrap in a direction that is cut becomes a copy of the first row or
-// column at the end.
-constexpr int kMeshSide = 256;
-
+// A mesh wider than a stored mesh holds comes in as tiles that share their border lines.
 void AddDxfMesh(DxfImport& d, PolylineRead& p) {
-  int rows = p.rows, columns = p.columns;
-  if (rows <= kMeshSide && columns <= kMeshSide) {
-    p.poly.segsN = rows - 1;
-    p.poly.segsM = columns - 1;
-    p.poly.points = p.points.data();
-    p.poly.nPoints = static_cast<int>(p.points.size());
-    AddDxfPolyline(d, p.poly);
-    return;
-  }
-  std::vector<Vector3> grid = std::move(p.points);
-  uint8_t flags = p.poly.flags;
-  if (columns > kMeshSide && (flags & POLY_M_CLOSED)) {
-    std::vector<Vector3> wider;
-    wider.reserve(static_cast<size_t>(rows) * (columns + 1));
-    for (int r = 0; r < rows; ++r) {
-      const Vector3* row = grid.data() + static_cast<size_t>(r) * columns;
-      wider.insert(wider.end(), row, row + columns);
-      wider.push_back(row[0]);
-    }
-    grid = std::move(wider);
-    ++columns;
-    flags &= static_cast<uint8_t>(~POLY_M_CLOSED);
-  }
-  if (rows > kMeshSide && (flags & POLY_N_CLOSED)) {
-    std::vector<Vector3> first(grid.begin(), grid.begin() + columns);
-    grid.insert(grid.end(), first.begin(), first.end());
-    ++rows;
-    flags &= static_cast<uint8_t>(~(POLY_N_CLOSED | POLY_CLOSED));
-  }
-  std::vector<Vector3> tile;
-  for (int r0 = 0; r0 < rows - 1; r0 += kMeshSide - 1) {
-    int tileRows = std::min(kMeshSide, rows - r0);
-    for (int c0 = 0; c0 < columns - 1; c0 += kMeshSide - 1) {
-      int tileColumns = std::min(kMeshSide, columns - c0);
-      tile.clear();
-      for (int r = r0; r < r0 + tileRows; ++r) {
-        const Vector3* row = grid.data() + static_cast<size_t>(r) * columns + c0;
-        tile.insert(tile.end(), row, row + tileColumns);
-      }
-      PolyObject piece = p.poly;
-      piece.flags = flags;
-      piece.segsN = tileRows - 1;
-      piece.segsM = tileColumns - 1;
-      piece.points = tile.data();
-      piece.nPoints = static_cast<int>(tile.size());
-      AddDxfPolyline(d, piece);
-    }
-  }
+  p.poly.segsN = p.rows - 1;
+  p.poly.segsM = p.columns - 1;
+  p.poly.points = p.points.data();
+  p.poly.nPoints = static_cast<int>(p.points.size());
+  ForEachMeshTile(p.poly, [&d](const PolyObject& tile) {
+    AddDxfPolyline(d, tile);
+    return true;
+  });
 }
 
 void ReadDxfPolyline(DxfImport& d) {

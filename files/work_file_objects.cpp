@@ -9,6 +9,7 @@
 #include "files/work_file.h"
 #include "files/work_file_fields.h"
 #include "model/layer.h"
+#include "model/mesh.h"
 #include "model/records.h"
 #include "ui/console.h"
 
@@ -223,38 +224,6 @@ bool PushPoly(const PolyObject& p, const char* texture, int flags) {
   return true;
 }
 
-// A mesh of more rows or columns than a stored mesh holds becomes tiles of at most
-// kMaxMeshCount each way, neighbours sharing their border line, so that nothing of its surface
-// is lost and every tile saves as it stands. A closed direction is opened by repeating its first
-// line at the end.
-bool PushMeshTiles(const PolyObject& p, const char* texture, int flags) {
-  ++WorkLoad.repairedValues;
-  const bool closeN = p.flags & POLY_N_CLOSED, closeM = p.flags & POLY_M_CLOSED;
-  const int rows = p.segsN + (closeN ? 1 : 0), cols = p.segsM + (closeM ? 1 : 0);
-  const long long stride = p.segsM + 1LL;
-  auto at = [&](int r, int c) {
-    return p.points[(r > p.segsN ? 0 : r) * stride + (c > p.segsM ? 0 : c)];
-  };
-  std::vector<Vector3> tile;
-  for (int r0 = 0; r0 < rows; r0 += kMaxMeshCount) {
-    const int n = rows - r0 < kMaxMeshCount ? rows - r0 : kMaxMeshCount;
-    for (int c0 = 0; c0 < cols; c0 += kMaxMeshCount) {
-      const int m = cols - c0 < kMaxMeshCount ? cols - c0 : kMaxMeshCount;
-      tile.clear();
-      for (int r = r0; r <= r0 + n; ++r)
-        for (int c = c0; c <= c0 + m; ++c) tile.push_back(at(r, c));
-      PolyObject t = p;
-      t.flags &= static_cast<uint8_t>(~(POLY_N_CLOSED | POLY_M_CLOSED));
-      t.segsN = n;
-      t.segsM = m;
-      t.points = tile.data();
-      t.nPoints = static_cast<int>(tile.size());
-      if (!PushPoly(t, texture, flags)) return false;
-    }
-  }
-  return true;
-}
-
 // Adds a polyline just read to CurrentLayer, its counts held to what the creators make.
 bool AddPoly(PolyObject p, std::vector<Vector3>& points, const char* texture, int flags) {
   p.points = points.data();
@@ -262,7 +231,11 @@ bool AddPoly(PolyObject p, std::vector<Vector3>& points, const char* texture, in
   if (!PolyUsable(p)) return false;
   if (p.steps > kMaxPolySteps) p.steps = kMaxPolySteps, ++WorkLoad.repairedValues;
   if (p.kind == POLY_MESH) {
-    if (!MeshStorable(&p)) return PushMeshTiles(p, texture, flags);
+    if (!MeshStorable(&p)) {
+      // Wider than a stored mesh holds: tiles that save as they stand.
+      ++WorkLoad.repairedValues;
+      return ForEachMeshTile(p, [&](const PolyObject& t) { return PushPoly(t, texture, flags); });
+    }
   } else {
     p.segsN = Within(p.segsN, 0, kMaxMeshCount);
     p.segsM = Within(p.segsM, 0, kMaxMeshCount);

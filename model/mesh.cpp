@@ -1,5 +1,8 @@
 #include "model/mesh.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "model/bezier_mesh.h"
 #include "model/face_sink.h"
 
@@ -40,4 +43,50 @@ int OutputMesh(PolyObject* p) {
     if (!(p->flags & POLY_FRAME)) return 0;
   }
   return OutputMeshGrid(p);
+}
+
+bool ForEachMeshTile(const PolyObject& mesh, const std::function<bool(const PolyObject&)>& add) {
+  if (mesh.segsN <= kMaxMeshCount && mesh.segsM <= kMaxMeshCount) return add(mesh);
+  int rows = mesh.segsN + 1, columns = mesh.segsM + 1;
+  uint8_t flags = mesh.flags;
+  std::vector<Vector3> grid(mesh.points, mesh.points + static_cast<size_t>(rows) * columns);
+  if (mesh.segsM > kMaxMeshCount && (flags & POLY_M_CLOSED)) {
+    std::vector<Vector3> wider;
+    wider.reserve(static_cast<size_t>(rows) * (columns + 1));
+    for (int r = 0; r < rows; ++r) {
+      const Vector3* row = grid.data() + static_cast<size_t>(r) * columns;
+      wider.insert(wider.end(), row, row + columns);
+      wider.push_back(row[0]);
+    }
+    grid = std::move(wider);
+    ++columns;
+    flags &= static_cast<uint8_t>(~POLY_M_CLOSED);
+  }
+  if (mesh.segsN > kMaxMeshCount && (flags & POLY_N_CLOSED)) {
+    grid.insert(grid.end(), grid.begin(), grid.begin() + columns);
+    ++rows;
+    flags &= static_cast<uint8_t>(~(POLY_N_CLOSED | POLY_CLOSED));
+  }
+  std::vector<Vector3> tile;
+  for (int r0 = 0;; r0 += kMaxMeshCount) {
+    const int tileRows = std::min(kMaxMeshCount + 1, rows - r0);
+    for (int c0 = 0;; c0 += kMaxMeshCount) {
+      const int tileColumns = std::min(kMaxMeshCount + 1, columns - c0);
+      tile.clear();
+      for (int r = r0; r < r0 + tileRows; ++r) {
+        const Vector3* row = grid.data() + static_cast<size_t>(r) * columns + c0;
+        tile.insert(tile.end(), row, row + tileColumns);
+      }
+      PolyObject piece = mesh;
+      piece.flags = flags;
+      piece.segsN = tileRows - 1;
+      piece.segsM = tileColumns - 1;
+      piece.points = tile.data();
+      piece.nPoints = static_cast<int>(tile.size());
+      if (!add(piece)) return false;
+      if (c0 + tileColumns >= columns) break;
+    }
+    if (r0 + tileRows >= rows) break;
+  }
+  return true;
 }

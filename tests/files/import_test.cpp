@@ -356,8 +356,8 @@ TEST_F(ImportTest, LargeMeshesComeInAsTiles) {
     int tileSegs[2][2];  // segsN, segsM of each tile
     uint8_t tileFlags;
   } cases[] = {
-      {300, 3, 1 | 32, {{255, 2}, {45, 2}}, POLY_M_CLOSED},
-      {2, 300, 1 | 32, {{1, 255}, {1, 45}}, POLY_CLOSED | POLY_N_CLOSED},
+      {300, 3, 1 | 32, {{kMaxMeshCount, 2}, {300 - kMaxMeshCount, 2}}, POLY_M_CLOSED},
+      {2, 300, 1 | 32, {{1, kMaxMeshCount}, {1, 300 - kMaxMeshCount}}, POLY_CLOSED | POLY_N_CLOSED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));

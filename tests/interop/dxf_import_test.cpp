@@ -146,8 +146,8 @@ TEST_F(DxfInterop, FilesWrittenByEzdxfImport) {
 
 // A triangle without its fourth corner repeats its third. A spline-fit polyline keeps its
 // frame, which the program's spline is drawn from, and leaves out the fitted points; any other
-// polyline keeps every vertex. A mesh of 300 x 2 comes in as meshes of at most 256 rows that
-// share their edge row, and a work file stores and reloads them as they are.
+// polyline keeps every vertex. A mesh of 300 x 2 comes in as meshes of at most 201 rows (200
+// cells, what a stored mesh holds) that share their edge row, and a work file stores and reloads them as they are.
 TEST_F(DxfInterop, WhatOtherWritersLeaveOutOrAdd) {
   if (!WriteFixtures()) GTEST_SKIP() << "ezdxf is not installed";
   ScriptAnswers({"Y", "Y", "Y"});
@@ -169,17 +169,17 @@ TEST_F(DxfInterop, WhatOtherWritersLeaveOutOrAdd) {
   auto checkTerrain = [&] {
     std::vector<PolyObject*> tiles = PolylinesOf(Named("Terrain"));
     ASSERT_EQ(tiles.size(), 2u);
-    EXPECT_EQ(tiles[0]->segsN, 255);
-    EXPECT_EQ(tiles[1]->segsN, 44);
+    EXPECT_EQ(tiles[0]->segsN, kMaxMeshCount);
+    EXPECT_EQ(tiles[1]->segsN, 299 - kMaxMeshCount);
     for (PolyObject* t : tiles) {
       EXPECT_EQ(t->kind, POLY_MESH);
       EXPECT_EQ(t->segsM, 1);
       EXPECT_EQ(t->nPoints, (t->segsN + 1) * 2);
     }
     EXPECT_TRUE(Near(tiles[0]->points[0], Vector3(0, 0, 0)));
-    EXPECT_TRUE(Near(tiles[0]->points[511], Vector3(1, 255, 2.55)));
-    EXPECT_TRUE(Near(tiles[1]->points[1], Vector3(1, 255, 2.55)));
-    EXPECT_TRUE(Near(tiles[1]->points[89], Vector3(1, 299, 2.99)));
+    EXPECT_TRUE(Near(tiles[0]->points[401], Vector3(1, 200, 2.00)));
+    EXPECT_TRUE(Near(tiles[1]->points[1], Vector3(1, 200, 2.00)));
+    EXPECT_TRUE(Near(tiles[1]->points[199], Vector3(1, 299, 2.99)));
   };
   checkTerrain();
   ASSERT_EQ(SaveWorkFile((work + "/peers.qvb").c_str()), 1);
