@@ -270,7 +270,13 @@ int StartRenderer(const char* program, const char* arg, std::string* why, int* c
 int Com_Render() {
   PendingCommand = 0;
   if (Com_Save() == 0) return 0;
-  if (ExportBeforeRender && Com_ExportPov() == 2) return 2;
+  if (ExportBeforeRender) {
+    int exported = Com_ExportPov();
+    if (exported == 2) return 2;
+    // A command chosen at its overwrite question, Ctrl-C among them, is run instead: the
+    // ray tracer would only render the old scene.
+    if (exported == 0) return 0;
+  }
   if (WriteRenderOptions() == 2) return 2;
   // Copied before anything else can build a path: the child gets exactly this file.
   const std::string option = RenderOptionPath;

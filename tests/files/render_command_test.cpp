@@ -291,4 +291,26 @@ TEST_F(RenderCommandTest, ARayTracerStillRunningAtTheExitIsNamed) {
   EXPECT_EQ(CmdTranscript(), "");
 }
 
+TEST_F(RenderCommandTest, ACommandChosenAtTheOverwriteQuestionReplacesTheRender) {
+  CopyText(ScenesDir, scenes.c_str());
+  CopyText(PovDir, root.c_str());
+  CopyText(RendererName, "record");
+  RecordingRenderer(root);
+  ASSERT_TRUE(SaveWorkFile((work + "/house.qvb").c_str()));
+  WriteFile(scenes + "/house.pov", "old");
+  ExportBeforeRender = 1;
+  PovNoOverwritePrompt = 0;
+  ScriptAnswers({"\x03"});
+  RunningCommand = 801;
+  EXPECT_EQ(Com_Render(), 0) << CmdTranscript();
+  RunningCommand = 0;
+  StopAnswering();
+  EXPECT_EQ(PendingCommand, int(kCommandCancel));
+  EXPECT_EQ(ReadFile(scenes + "/house.pov"), "old");
+  EXPECT_FALSE(FileExists(scenes + "/house.cml"));
+  usleep(100000);
+  EXPECT_FALSE(FileExists(root + "/args.txt"));
+  PendingCommand = 0;
+}
+
 }  // namespace
