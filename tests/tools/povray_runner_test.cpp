@@ -231,6 +231,11 @@ TEST(PovrayRunner, FailuresReachTheReportAndAMissingImageIsOne) {
   ASSERT_EQ(RunRunner({options}, env, &err, &report), 0) << err;
   FakePovray(d, "all fine", false, 0);
   EXPECT_EQ(RunRunner({options}, env, &err, &report), 1) << err;
+  // 3.7 writes a name outside ASCII elsewhere: the reason is given.
+  std::ofstream(options) << "+Is.pov\n+O" << d << "/\xc3\xafmage.tga +FT\n-D\n";
+  EXPECT_EQ(RunRunner({options}, env, &err, &report), 1) << err;
+  EXPECT_NE(report.find("mage.tga (it cannot write to names outside ASCII)"), std::string::npos)
+      << report;
   ASSERT_EQ(system(("rm -rf " + d).c_str()), 0);
 }
 

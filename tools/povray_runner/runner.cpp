@@ -214,7 +214,10 @@ int main(int argc, char** argv) {
     return result;
   }
   if (!image.empty() && !WrittenSince(image, before)) {
-    Fail("POV-Ray 3.7 wrote no image at " + image);
+    bool ascii = true;
+    for (unsigned char c : image) ascii = ascii && c < 0x80;
+    Fail("POV-Ray 3.7 wrote no image at " + image +
+         (ascii ? "" : " (it cannot write to names outside ASCII)"));
     return 1;
   }
   return 0;
