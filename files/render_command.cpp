@@ -2,6 +2,7 @@
 #include "files/render_command.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <linux/close_range.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -95,6 +96,19 @@ void RayTracerReaped(int pid, int status) {
     close(report);
     return;
   }
+}
+
+// A child that ends wakes the event wait, so that the mouse poll reaps it and its end is
+// said at once, not at the next key or pointer motion.
+void WakeOnChildEnd(int) { X11_WakeFromSignal(); }
+
+void WakeWhenChildrenEnd() {
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sa.sa_handler = WakeOnChildEnd;
+  sigaction(SIGCHLD, &sa, nullptr);
 }
 
 // The environment with QVB_REPORT_FD naming fd, for the child.
@@ -224,6 +238,7 @@ int StartRenderer(const char* program, const char* arg, std::string* why, int* c
     close(report[1]);
     return 0;
   }
+  WakeWhenChildrenEnd();
   std::vector<std::string> env = ReportEnvironment(errors[1]);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
