@@ -2,8 +2,8 @@
 #include "files/render_command.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <linux/close_range.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -100,7 +100,9 @@ void RayTracerReaped(int pid, int status) {
 
 // A child that ends wakes the event wait, so that the mouse poll reaps it and its end is
 // said at once, not at the next key or pointer motion.
-void WakeOnChildEnd(int) { X11_WakeFromSignal(); }
+void WakeOnChildEnd(int) {
+  X11_WakeFromSignal();
+}
 
 void WakeWhenChildrenEnd() {
   struct sigaction sa;
