@@ -122,4 +122,18 @@ TEST_F(RunnerRender, APartialWindowOfRowAndColumnOneIsOnePixel) {
   EXPECT_EQ(other[0], 0) << "and nothing else";
 }
 
+TEST_F(RunnerRender, NamesWithQuotesAndBlanksRender) {
+  if (!OnPath("povray")) GTEST_SKIP() << "povray is not installed";
+  for (const char* name : {"a\"b c", "d'e;f"}) {
+    SetRenderDefaults();
+    RenderSettings.width = 32, RenderSettings.height = 24;
+    CopyText(SceneName, name);
+    CopyText(ImageName, name);
+    WriteFile(scenes + "/" + name + ".pov", ReadFile(scenes + "/qvb.pov"));
+    std::string log;
+    EXPECT_EQ(RunRunner(&log), 0) << name << "\n" << log;
+    EXPECT_GT(ReadFile(scenes + "/" + name + ".png").size(), 0u) << name << "\n" << log;
+  }
+}
+
 }  // namespace
