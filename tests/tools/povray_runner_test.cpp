@@ -94,6 +94,9 @@ TEST(PovrayRunner, WhatThe37SwitchesRefuseGoesThroughItsIniKeys) {
       {"+A-1\n", "Antialias_Threshold=0\n", "+A-1 is"},
       {"-A\n", "-A\n", ""},
       {"+A\n", "+A\n", ""},
+      {"+Anan\n", "+Anan\n", ""},
+      // INI comments and section names are no files.
+      {"; a note\n[Main]\n", "; a note\n[Main]\n", ""},
       // Included INI files would pass their keys unfiltered.
       {"Include_Ini=x.ini\n", "+MV2.2", "Include_Ini=x.ini was left out"},
       {"include_ini = x.ini\n", "+MV2.2", "was left out"},

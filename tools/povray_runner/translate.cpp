@@ -101,6 +101,7 @@ struct Translator {
   bool Antialias(const std::string& token, const std::string& name, std::vector<std::string>* ini) {
     double threshold;
     if (token[0] != '+' || name[0] != 'A' || !WholeNumber(name.substr(1), &threshold)) return false;
+    if (threshold != threshold) return false;  // NaN: left for 3.7 to refuse
     double kept = threshold < 0 ? 0 : threshold > kMaxThreshold ? kMaxThreshold : threshold;
     if (threshold >= 1 || kept != threshold)
       plan.notes.push_back(token + " is Antialias=on Antialias_Threshold=" + Number(kept) +
@@ -163,7 +164,9 @@ struct Translator {
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos) return;
     line = line.substr(start);
-    if (StartsWith(line, "+L") || StartsWith(line, "-L")) {
+    if (line[0] == ';' || line[0] == '[') {
+      Emit(line);  // an INI comment or section name
+    } else if (StartsWith(line, "+L") || StartsWith(line, "-L")) {
       std::string dir = line.substr(2);
       if (dir.empty()) {
         plan.notes.push_back("an empty library path was left out");
