@@ -3,21 +3,30 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "files/file_commands.h"
 #include "files/pov_export.h"
 #include "files/render_settings.h"
+#include "platform/x11.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/console.h"
+#include "ui/input.h"
+#include "ui/prompt.h"
+#include "ui/startup.h"
+
+extern char** environ;
 
 std::string RenderOptionPath;
 
@@ -48,6 +57,69 @@ void AddDriveAndDirectory(std::string* out, const std::string& dir) {
   *out += dir.substr(0, 2);
   *out += "\ncd /\ncd ";
   if (dir.size() > 3) *out += dir.substr(3);
+}
+
+// The ray tracers started and not yet reaped, each with the read end of its report pipe.
+struct RayTracer {
+  int pid;
+  int report;
+};
+std::vector<RayTracer> RayTracers;
+
+// The first line of what a finished ray tracer wrote to its report pipe, without control
+// characters; "" when it wrote nothing.
+std::string FirstReportLine(int fd) {
+  char buf[kConsoleLineSize];
+  ssize_t n;
+  do n = read(fd, buf, sizeof buf - 1);
+  while (n < 0 && errno == EINTR);
+  if (n <= 0) return std::string();
+  buf[n] = '\0';
+  buf[strcspn(buf, "\r\n")] = '\0';
+  return Clean(buf);
+}
+
+void RayTracerReaped(int pid, int status) {
+  for (size_t i = 0; i < RayTracers.size(); ++i) {
+    if (RayTracers[i].pid != pid) continue;
+    const int report = RayTracers[i].report;
+    RayTracers.erase(RayTracers.begin() + long(i));
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status)
+                                       : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (code != 0) {
+      CmdPrintf("\nRay tracer ended with status %d", code);
+      std::string line = FirstReportLine(report);
+      if (!line.empty()) CmdPrintf("\n%s", line.c_str());
+      // The question being answered scrolled up: ask it again below.
+      PrintPromptAgain();
+    }
+    close(report);
+    return;
+  }
+}
+
+// A child that ends wakes the event wait, so that the mouse poll reaps it and its end is
+// said at once, not at the next key or pointer motion.
+void WakeOnChildEnd(int) {
+  X11_WakeFromSignal();
+}
+
+void WakeWhenChildrenEnd() {
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sa.sa_handler = WakeOnChildEnd;
+  sigaction(SIGCHLD, &sa, nullptr);
+}
+
+// The environment with QVB_REPORT_FD naming fd, for the child.
+std::vector<std::string> ReportEnvironment(int fd) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e)
+    if (strncmp(*e, "QVB_REPORT_FD=", 14) != 0) env.push_back(*e);
+  env.push_back("QVB_REPORT_FD=" + std::to_string(fd));
+  return env;
 }
 
 int WriteWhole(const std::string& path, const std::string& text) {
@@ -135,26 +207,58 @@ int WriteRenderOptions() {
   return 1;
 }
 
-int StartRenderer(const char* program, const char* arg, std::string* why) {
+void SayRayTracersStillRunning() {
+  int running = 0;
+  for (const RayTracer& r : RayTracers) {
+    int status;
+    if (waitpid(r.pid, &status, WNOHANG) == 0) ++running;
+  }
+  if (running == 0) return;
+  char text[kConsoleLineSize];
+  if (running == 1)
+    snprintf(text, sizeof text,
+             "The ray tracer is still running; it goes on after the program ends");
+  else
+    snprintf(text, sizeof text,
+             "%d ray tracers are still running; they go on after the program ends", running);
+  CmdPrintf("\n%s", text);
+  printf("%s\n", text);
+}
+
+int StartRenderer(const char* program, const char* arg, std::string* why, int* childPid) {
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     *why = strerror(errno);
     return 0;
   }
-  pid_t pid = fork();
-  if (pid < 0) {
+  // The ray tracer's own report of how it failed: its first error line.
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC | O_NONBLOCK) != 0) {
     *why = strerror(errno);
     close(report[0]);
     close(report[1]);
     return 0;
   }
+  WakeWhenChildrenEnd();
+  std::vector<std::string> env = ReportEnvironment(errors[1]);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) {
+    *why = strerror(errno);
+    for (int fd : {report[0], report[1], errors[0], errors[1]}) close(fd);
+    return 0;
+  }
   if (pid == 0) {
     // Nothing the program holds open (the display connection, menu files, a scene being
-    // written) is handed to the ray tracer.
+    // written) is handed to the ray tracer, but for the write end of its report pipe.
     syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
+    fcntl(errors[1], F_SETFL, 0);
+    fcntl(errors[1], F_SETFD, 0);
     char* const argv[] = {const_cast<char*>(program), const_cast<char*>(arg), nullptr};
-    execv(program, argv);
+    execve(program, argv, envp.data());
     int error = errno;
     if (write(report[1], &error, sizeof error) < 0) {
     }
@@ -162,6 +266,7 @@ int StartRenderer(const char* program, const char* arg, std::string* why) {
     _exit(1);
   }
   close(report[1]);
+  close(errors[1]);
   int error = 0;
   ssize_t n;
   do n = read(report[0], &error, sizeof error);
@@ -169,15 +274,26 @@ int StartRenderer(const char* program, const char* arg, std::string* why) {
   close(report[0]);
   if (n == static_cast<ssize_t>(sizeof error)) {
     *why = strerror(error);
+    close(errors[0]);
     return 0;
   }
+  RayTracers.push_back({pid, errors[0]});
+  ChildReapedHook = RayTracerReaped;
+  ExitNoticeHook = SayRayTracersStillRunning;
+  if (childPid) *childPid = pid;
   return 1;
 }
 
 int Com_Render() {
   PendingCommand = 0;
   if (Com_Save() == 0) return 0;
-  if (ExportBeforeRender && Com_ExportPov() == 2) return 2;
+  if (ExportBeforeRender) {
+    int exported = Com_ExportPov();
+    if (exported == 2) return 2;
+    // A command chosen at its overwrite question, Ctrl-C among them, is run instead: the
+    // ray tracer would only render the old scene.
+    if (exported == 0) return 0;
+  }
   if (WriteRenderOptions() == 2) return 2;
   // Copied before anything else can build a path: the child gets exactly this file.
   const std::string option = RenderOptionPath;
@@ -187,5 +303,8 @@ int Com_Render() {
     CmdPrintf("\nUnable to start the ray tracer <%s>: %s", program.c_str(), why.c_str());
     return 2;
   }
+  CmdPrintf("\nThe ray tracer is running");
+  // Its preview stays open over the menus until a key is pressed in it.
+  if (RenderSettings.displayOn && RenderSettings.switchP) CmdPrintf("; its window waits for a key");
   return 1;
 }

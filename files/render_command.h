@@ -1,7 +1,9 @@
 // RENDER: the drawing saved, the scene file written when the setting asks for it, the option
 // file of ray-tracer switches (and the DOS batch file when set), then the ray tracer started
 // as a child process with the option file as its one argument. The program never waits for
-// it; the mouse poll reaps finished children, and several renders may run at once.
+// it; the mouse poll reaps finished children, and several renders may run at once. A ray
+// tracer that ends with a failure says so on the console, with the first error line it
+// reports; one still running when the program leaves is named before it does.
 #pragma once
 
 #include <string>
@@ -29,6 +31,11 @@ std::string RenderOptionText();
 std::string RenderBatchText();
 
 // Starts program with the one argument arg, without a shell and without passing on the
-// program's own descriptors; does not wait for it. 1 started; 0 it could not be started,
-// with the reason in *why.
-int StartRenderer(const char* program, const char* arg, std::string* why);
+// program's own descriptors; does not wait for it. 1 started (its process id in *pid when
+// given); 0 it could not be started, with the reason in *why. The child gets the write end
+// of a pipe, named by QVB_REPORT_FD, for its first error line.
+int StartRenderer(const char* program, const char* arg, std::string* why, int* pid = nullptr);
+
+// Prints, when ray tracers this program started still run, that they do and go on after
+// the program ends (on the console and on standard output, which outlives the window).
+void SayRayTracersStillRunning();

@@ -132,6 +132,9 @@ int X11_IsModifierKey(int keysym);
 enum : int { kButtonLeft = 0x01, kButtonMiddle = 0x02, kButtonRight = 0x04 };
 
 void X11_PumpMouseEvents();  // reaps one finished child, takes pointer and expose events
+// Called with the process id and wait status of every child the pump reaps (null: none),
+// so that a layer above can say how a child it started ended.
+extern void (*ChildReapedHook)(int pid, int status);
 void X11_GetMouse(int* x, int* y, int* buttons);
 void X11_SetMousePos(int x, int y);
 void X11_SetMouseLimits(int xmin, int xmax, int ymin, int ymax);  // note the order

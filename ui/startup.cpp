@@ -26,6 +26,7 @@ int ExitRequested = 0;
 char FatalMessage[kFatalMessageSize];
 volatile sig_atomic_t SignalExitRequest = 0;
 int (*LoadWorkFileHook)(const char* path) = nullptr;
+void (*ExitNoticeHook)() = nullptr;
 
 namespace {
 
@@ -115,6 +116,7 @@ void FatalExit(const char* text) {
 }
 
 void Shutdown() {
+  if (ExitNoticeHook) ExitNoticeHook();
   MenuBarFree(&MenuBar);
   FreeAllLayers();
   FreeZoomStacks();

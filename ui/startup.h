@@ -37,6 +37,8 @@ extern int (*LoadWorkFileHook)(const char* path);
 
 // Sets ExitRequested, prints FatalMessage when showMessage is non-zero, shuts down.
 [[noreturn]] void ExitProgram(int showMessage);
+// Called first by Shutdown (null: nothing), for what must be said before the program leaves.
+extern void (*ExitNoticeHook)();
 // Frees the menus, layers and zoom stacks, resets the mouse, deletes texture.tmp in the work
 // directory and exits: status 0 after an orderly ExitProgram, 1 otherwise.
 [[noreturn]] void Shutdown();

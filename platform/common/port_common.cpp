@@ -94,11 +94,14 @@ void PaletteComponents(long entry, unsigned short* red, unsigned short* green,
   *blue = static_cast<unsigned short>(((entry >> 16) & 0x3F) << 10);
 }
 
+void (*ChildReapedHook)(int pid, int status) = nullptr;
+
 int ReapOneChild() {
   int status = 0;
   int saved = errno;
   pid_t pid = waitpid(-1, &status, WNOHANG);
   errno = saved;
+  if (pid > 0 && ChildReapedHook) ChildReapedHook(pid, status);
   return pid > 0 ? pid : 0;
 }
 

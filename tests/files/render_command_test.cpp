@@ -2,6 +2,7 @@
 // child process: a recording stand-in shows exactly what it was handed.
 #include "files/render_command.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,9 @@
 #include "files/render_settings.h"
 #include "files/work_file.h"
 #include "files_fixture.h"
+#include "platform/x11.h"
+#include "scripted_answers.h"
+#include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/console.h"
 
@@ -198,6 +202,115 @@ TEST_F(RenderCommandTest, AMissingRayTracerIsReportedOnTheConsole) {
   EXPECT_NE(CmdTranscript().find("/plain>: Permission denied"), std::string::npos);
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
+}
+
+// A stand-in ray tracer that runs script (sh) in place of its work.
+void StandIn(const std::string& path, const std::string& script) {
+  WriteFile(path, "#!/bin/sh\n" + script);
+  chmod(path.c_str(), 0755);
+}
+
+// Pumps the mouse poll (which reaps finished children) until the console shows text.
+bool ConsoleShows(const std::string& text) {
+  for (int i = 0; i < 500; ++i) {
+    X11_PumpMouseEvents();
+    if (CmdTranscript().find(text) != std::string::npos) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+TEST_F(RenderCommandTest, HowTheRayTracerEndedReachesTheConsole) {
+  CopyText(ScenesDir, scenes.c_str());
+  CopyText(PovDir, root.c_str());
+  CopyText(RendererName, "tracer");
+  ASSERT_TRUE(SaveWorkFile((work + "/house.qvb").c_str()));
+  ExportBeforeRender = 0;
+  struct Case {
+    const char* script;
+    const char* console;  // what follows "Ray tracer ended with status "
+  } cases[] = {
+      // The runner's first error line comes through the descriptor it is given.
+      {"echo \"Parse Error: x\" >&$QVB_REPORT_FD\nexit 3\n", "3\nParse Error: x"},
+      {"exit 1\n", "1"},
+      {"kill -9 $$\n", "137"},
+  };
+  for (const Case& c : cases) {
+    StandIn(root + "/tracer", c.script);
+    CmdTranscriptClear();
+    ASSERT_EQ(Com_Render(), 1);
+    EXPECT_NE(CmdTranscript().find("\nThe ray tracer is running; its window waits for a key"),
+              std::string::npos)
+        << CmdTranscript();
+    EXPECT_TRUE(ConsoleShows(std::string("\nRay tracer ended with status ") + c.console))
+        << CmdTranscript();
+  }
+  // Success says nothing more.
+  StandIn(root + "/tracer", "touch \"$(dirname \"$0\")/done\"\n");
+  RenderSettings.switchP = 0;
+  CmdTranscriptClear();
+  ASSERT_EQ(Com_Render(), 1);
+  for (int i = 0; i < 500 && !FileExists(root + "/done"); ++i) usleep(10000);
+  usleep(50000);
+  for (int i = 0; i < 20; ++i) X11_PumpMouseEvents();
+  EXPECT_EQ(CmdTranscript().substr(CmdTranscript().find("\nThe ray")),
+            "\nThe ray tracer is running")
+      << CmdTranscript();
+}
+
+TEST_F(RenderCommandTest, TheRunnersReportOfNoPovrayReachesTheConsole) {
+  CopyText(ScenesDir, scenes.c_str());
+  CopyText(PovDir, QVB_BINARY_DIR "/tools");
+  CopyText(RendererName, "qvb-povray");
+  ASSERT_TRUE(SaveWorkFile((work + "/house.qvb").c_str()));
+  ExportBeforeRender = 0;
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", root.c_str(), 1);
+  CmdTranscriptClear();
+  int started = Com_Render();
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(started, 1) << CmdTranscript();
+  EXPECT_TRUE(ConsoleShows("\nRay tracer ended with status 127\npovray is not installed"))
+      << CmdTranscript();
+}
+
+TEST_F(RenderCommandTest, ARayTracerStillRunningAtTheExitIsNamed) {
+  CopyText(PovDir, root.c_str());
+  StandIn(root + "/slow", "exec sleep 30\n");
+  std::string why;
+  int pid = 0;
+  ASSERT_EQ(StartRenderer((root + "/slow").c_str(), "x.cml", &why, &pid), 1) << why;
+  CmdTranscriptClear();
+  SayRayTracersStillRunning();
+  EXPECT_EQ(CmdTranscript(),
+            "\nThe ray tracer is still running; it goes on after the program ends");
+  kill(pid, SIGKILL);
+  ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+  CmdTranscriptClear();
+  SayRayTracersStillRunning();
+  EXPECT_EQ(CmdTranscript(), "");
+}
+
+TEST_F(RenderCommandTest, ACommandChosenAtTheOverwriteQuestionReplacesTheRender) {
+  CopyText(ScenesDir, scenes.c_str());
+  CopyText(PovDir, root.c_str());
+  CopyText(RendererName, "record");
+  RecordingRenderer(root);
+  ASSERT_TRUE(SaveWorkFile((work + "/house.qvb").c_str()));
+  WriteFile(scenes + "/house.pov", "old");
+  ExportBeforeRender = 1;
+  PovNoOverwritePrompt = 0;
+  ScriptAnswers({"\x03"});
+  RunningCommand = 801;
+  EXPECT_EQ(Com_Render(), 0) << CmdTranscript();
+  RunningCommand = 0;
+  StopAnswering();
+  EXPECT_EQ(PendingCommand, int(kCommandCancel));
+  EXPECT_EQ(ReadFile(scenes + "/house.pov"), "old");
+  EXPECT_FALSE(FileExists(scenes + "/house.cml"));
+  usleep(100000);
+  EXPECT_FALSE(FileExists(root + "/args.txt"));
+  PendingCommand = 0;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 struct RunnerPlan {
   std::string ini;                 // the INI text for povray
   std::vector<std::string> notes;  // one line for each change the user should know of
+  std::string image;               // the image file asked for ("" none, or not known)
+  std::string error;               // why the options cannot be passed at all ("" they can)
 };
 
 // text: the option file. haveDisplay: an X display is there for the preview window.
