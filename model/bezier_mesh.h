@@ -16,6 +16,16 @@ extern Vector3 PatchNet[4][4];
 // make a redraw or an export run for hours; the stored values are left alone.
 constexpr int kMaxPatchSteps = 1000;
 
+// Control points of the scene file's patches are written with eight decimals: a coordinate
+// beyond this magnitude would make a number the ray tracer cannot read (and has no fraction
+// left to show). The Bezier creators refuse such sizes; the writer leaves such patches out.
+constexpr double kMaxPatchCoordinate = 1e15;
+// 1 when every coordinate of v is a number within +-kMaxPatchCoordinate.
+inline int PatchPointWritable(const Vector3& v) {
+  return v.x >= -kMaxPatchCoordinate && v.x <= kMaxPatchCoordinate && v.y >= -kMaxPatchCoordinate &&
+         v.y <= kMaxPatchCoordinate && v.z >= -kMaxPatchCoordinate && v.z <= kMaxPatchCoordinate;
+}
+
 // 1 when p is a valid grid whose counts make whole patch windows: N and M odd and at least 3.
 // Anything else outputs no patches (the grid stays visible on the screen).
 int BezierMeshFits(const PolyObject* p);

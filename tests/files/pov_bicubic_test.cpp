@@ -121,16 +121,21 @@ TEST_F(PovBicubic, UnfitMeshesAndTriangleFallback) {
   EXPECT_EQ(text.find("nan"), std::string::npos);
 }
 
-// Points so large that their midpoints overflow: those patches are left out, never nan or inf.
+// Points so large that their midpoints overflow, or too far out to be written as numbers the
+// ray tracer reads: those patches are left out, never nan, inf or hundreds of digits.
 TEST_F(PovBicubic, OverflowingPatchesAreSkipped) {
-  ObjectNode* n = BezierNode(5, 3);
-  PolyObject* p = static_cast<PolyObject*>(n->data);
-  for (int i = 0; i < p->nPoints; ++i) p->points[i].y = (i / 4) % 2 ? 1.7e308 : -1.7e308;
-  CmdTranscriptClear();
-  const std::string text = Text(n);
-  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-  EXPECT_EQ(text.find("nan"), std::string::npos);
-  EXPECT_NE(CmdTranscript().find("2 Bezier patches skipped"), std::string::npos);
+  for (double y : {1.7e308, 1e250, 1.1e15}) {
+    SCOPED_TRACE(y);
+    ObjectNode* n = BezierNode(5, 3);
+    PolyObject* p = static_cast<PolyObject*>(n->data);
+    for (int i = 0; i < p->nPoints; ++i) p->points[i].y = (i / 4) % 2 ? y : -y;
+    CmdTranscriptClear();
+    const std::string text = Text(n);
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("bicubic_patch"), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(CmdTranscript().find("2 Bezier patches skipped"), std::string::npos);
+  }
 }
 
 // Every output of a curved mesh gets the same small quads: two triangles each in the scene
