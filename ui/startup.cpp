@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "model/hooks.h"
 #include "model/layer.h"
 #include "platform/x11.h"
 #include "ui/command_loop.h"
@@ -45,6 +46,8 @@ void InstallSignals() {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGQUIT, &sa, nullptr);
+  // Long work looks at the request too, and gives way to it.
+  Hooks.exitPending = ExitOrClosePending;
   // Floating-point exceptions stay masked, so doubles never raise SIGFPE; only an integer
   // fault could, and a handler that returned would run the faulting instruction forever.
   // SIGFPE therefore keeps its default action, as do SIGABRT, SIGILL and SIGSEGV.
