@@ -32,7 +32,11 @@ int PollUserBreak() {
 }
 
 void BeginBreakableWork() {
-  if (breakableDepth++ == 0) UserBreak = 0;
+  if (breakableDepth++ > 0) return;
+  UserBreak = 0;
+  // A fresh piece of work looks once its first few hundred steps are done.
+  callsLeft = kCallsPerClockRead;
+  lastLook = Clock::time_point();
 }
 
 void EndBreakableWork() {

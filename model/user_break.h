@@ -10,7 +10,8 @@
 // read, and some twenty times a second the event queue and the exit request are looked at.
 // 1 while UserBreak is set; always 0 outside breakable work.
 int PollUserBreak();
-// The outermost Begin clears UserBreak; brackets nest (a redraw of several viewports holds
-// the redraws of each, so one break ends them all).
+// The outermost Begin clears UserBreak, and the first look then comes after the first few
+// hundred polls (however recent the last look was); brackets nest (a redraw of several viewports
+// holds the redraws of each, so one break ends them all).
 void BeginBreakableWork();
 void EndBreakableWork();
