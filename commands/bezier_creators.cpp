@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "commands/creator_prompts.h"
+#include "model/bezier_mesh.h"
 #include "model/layer.h"
 #include "model/polyline.h"
 #include "model/records.h"
@@ -59,13 +60,13 @@ void FreeNet(PolyObject* p) {
   p->nPoints = 0;
 }
 
-// Appends the view-space point (x, y, z) in world space about centre. A point that is not
-// finite (lengths near the range of doubles) is refused: nothing such is ever stored.
+// Appends the view-space point (x, y, z) in world space about centre. A point too far out
+// for the scene file's patches (or not finite) is refused: nothing such is ever stored.
 bool AppendView(PolyObject* p, const Vector3& centre, double x, double y, double z) {
   Vector3 v(x, y, z);
   ViewToWorld(&WorkView, &v);
   v = v + centre;
-  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+  if (!PatchPointWritable(v)) {
     CmdPrintf("\nSize out of range.");
     FreeNet(p);
     return false;

@@ -132,11 +132,19 @@ int AskScale(const char* prompt, const Vector3& base, Vector3* second) {
         CmdPrintf("\nScale factor must be a number other than 0");
         continue;
       }
+      if (!std::isfinite(ScaleFactorOf(base, *second))) {
+        CmdPrintf("\nInvalid number");
+        continue;
+      }
       return 1;
     }
     if (InputResult == kAnswerPoint) {
       if (VectorLength(p - base) == 0.0) {
         CmdPrintf("\nScale point must differ from the Base point");
+        continue;
+      }
+      if (!std::isfinite(ScaleFactorOf(base, p))) {
+        CmdPrintf("\nInvalid number");
         continue;
       }
       *second = p;

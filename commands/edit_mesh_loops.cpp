@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "commands/edit_loops.h"
+#include "model/bezier_mesh.h"
 #include "model/polyline.h"
 #include "model/transform.h"
 #include "model/walks.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kMeshPage = 1032;
 constexpr int kPrimPolyPage = 1033;
-constexpr int kMaxSteps = kMaxPolySteps;
 constexpr int kPickPixels = 3;
 
 enum SelectionMode { kAdding, kRemoving };
@@ -256,16 +256,25 @@ int SmoothingKeyword(PolyObject* p, const char* w) {
     Redraw(p);
     return kStepGoOn;
   }
-  if (Is(w, "U")) return AskLoopCount(p, "\nSet U SIZE <%d>: ", 1, kMaxSteps, &p->steps, true);
-  if (Is(w, "V")) {
-    int v = 0;
-    const int r = AskLoopInt("\nSet V SIZE <%d>: ", int(p->angle), 1, kMaxSteps, &v);
+  if (Is(w, "U") || Is(w, "V")) {
+    const bool u = Is(w, "U");
+    int n = 0;
+    const int r = AskLoopInt(u ? "\nSet U SIZE <%d>: " : "\nSet V SIZE <%d>: ",
+                             u ? int(p->steps) : int(p->angle), 1, kMaxPatchSteps, &n);
     if (r < 0) return kStepLeft;
-    if (r > 0) {
-      Erase(p);
-      p->angle = v;
-      Redraw(p);
+    if (r == 0) return kStepGoOn;
+    // The whole mesh is bounded, not each patch: a fine net of patches runs out sooner.
+    if (BezierQuadCount(p, u ? n : p->steps, u ? p->angle : n) > kMaxBezierQuads) {
+      CmdPrintf("\nU x V SIZE times %d patches must not be greater than %lld.", BezierPatchCount(p),
+                kMaxBezierQuads);
+      return kStepGoOn;
     }
+    Erase(p);
+    if (u)
+      p->steps = n;
+    else
+      p->angle = n;
+    Redraw(p);
     return kStepGoOn;
   }
   return AskLoopReal(p, "\nSet Flatness value <%g>: ", 1, &p->pointA.x, false);

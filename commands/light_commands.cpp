@@ -139,6 +139,12 @@ int AskAreaSize(const char* prompt, double* out) {
     if (!GetPoint(prompt, &unused)) return 0;
     double v;
     if (InputResult == kAnswerNumber && ParseNumber(InputText, &v)) {
+      // The light's axes span twice the size, turned: a size beyond a quarter of the range
+      // of doubles could overflow them.
+      if (!std::isfinite(v * 4)) {
+        CmdPrintf("\nInvalid number");
+        continue;
+      }
       *out = v;
       return 1;
     }

@@ -22,6 +22,8 @@
 #include "model/layer.h"
 #include "model/mesh.h"
 #include "model/records.h"
+#include "model/user_break.h"
+#include "model/walks.h"
 #include "ui/config.h"
 #include "ui/console.h"
 #include "ui/prompt.h"
@@ -157,14 +159,15 @@ struct DxfImport {
   std::string lastName;
   Layer* lastLayer = nullptr;
 
-  // Next (code, value) pair; false at the end of the file. A code line that is not a number
-  // gives code -1, which every reader passes over.
+  // Next (code, value) pair; false at the end of the file, and when the import must give way
+  // (it then ends as a file cut off there would). A code line that is not a number gives code
+  // -1, which every reader passes over.
   bool Next() {
     if (pushed) {
       pushed = false;
       return true;
     }
-    if (!in.ReadLine()) return false;
+    if (PollUserBreak() || !in.ReadLine()) return false;
     const char* s = in.line.c_str();
     char* end = nullptr;
     errno = 0;
@@ -654,6 +657,7 @@ int ImportDxf(const char* path) {
   }
   for (Layer* l = FirstLayer; l; l = l->next) d.drawing.emplace(Upper(l->name), l);
   CmdPrintf("\nPlease wait");
+  bool broken = false;
   while (d.Next()) {
     if (!d.Is(0, "SECTION")) continue;
     if (!d.Next()) break;
@@ -672,6 +676,8 @@ int ImportDxf(const char* path) {
       read = AskSection(prompt);
       if (read < 0) break;
     }
+    // Each section is long work of its own; the questions between them are not.
+    BeginBreakableWork();
     if (!read) {
       SkipSection(d);
     } else if (Same(name, "HEADER")) {
@@ -683,8 +689,14 @@ int ImportDxf(const char* path) {
     } else {
       SkipSection(d);
     }
+    EndBreakableWork();
+    if (UserBreak) {
+      CmdPrintf(" Terminated...");
+      broken = true;
+      break;
+    }
   }
-  if (d.cutOff) CmdPrintf("\nThe file ends inside an entity");
+  if (d.cutOff && !broken) CmdPrintf("\nThe file ends inside an entity");
   ReportImportSkips(d.skips, d.in.longLines);
   d.in.Close();
   return 1;

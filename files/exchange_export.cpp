@@ -7,6 +7,7 @@
 #include "files/replace_file.h"
 #include "model/face_sink.h"
 #include "model/layer.h"
+#include "model/user_break.h"
 #include "model/walks.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
@@ -45,7 +46,9 @@ int RunExchangeExport(const char* extension, int (*body)(), const char* kind) {
   }
   setvbuf(f, ExchangeBuffer, _IOFBF, sizeof ExchangeBuffer);
   ExportFile = f;
+  BeginBreakableWork();
   int complete = body();
+  EndBreakableWork();
   FaceOutMode = FACE_SCREEN;
   ExportFile = nullptr;
   bool ok = FinishReplacement(f, replacement, complete);

@@ -24,7 +24,7 @@ int skippedPatches;
 int WritePatch(const PolyObject* p, int acrossRows) {
   for (const auto& row : PatchNet)
     for (const Vector3& v : row)
-      if (!IsFiniteVector(v)) {  // midpoints of points near the end of the doubles' range
+      if (!PatchPointWritable(v)) {  // too far out to write, or midpoints that overflowed
         ++skippedPatches;
         return 0;
       }

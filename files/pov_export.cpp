@@ -16,10 +16,12 @@
 
 #include "base/text.h"
 #include "files/pov_camera.h"
-#include "files/replace_file.h"
 #include "files/render_settings.h"
+#include "files/replace_file.h"
 #include "files/texture.h"
 #include "model/records.h"
+#include "model/user_break.h"
+#include "model/walks.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/console.h"
@@ -878,6 +880,7 @@ int WritePovScene(const char* path) {
     return 0;
   }
   setvbuf(ExportFile, ExportBuffer, _IOFBF, sizeof ExportBuffer);
+  BeginBreakableWork();
   PovIndentString = "\n";
   memset(LeftOut, 0, sizeof LeftOut);
   const char* slash = strrchr(path, '/');
@@ -896,7 +899,7 @@ int WritePovScene(const char* path) {
   PovPrintf("\n\n\n/******************* BLOCK LAYERS *****************/\n");
   FaceOutMode = FACE_POV;
   CollectBlocks();
-  for (Layer* l = FirstLayer; l; l = l->next) {
+  for (Layer* l = FirstLayer; l && !UserBreak; l = l->next) {
     auto it = Blocks.find(l);
     if (it != Blocks.end() && l->visible && it->second.state == kBlockNotDeclared)
       DeclareBlock(l, 0);
@@ -904,7 +907,7 @@ int WritePovScene(const char* path) {
 
   PovPrintf("\n\n\n/******************* ACTION ************************/\n");
   FaceOutMode = FACE_POV;
-  for (Layer* l = FirstLayer; l;) {
+  for (Layer* l = FirstLayer; l && !UserBreak;) {
     if (Blocks.count(l)) {
       if (l->visible) {
         PovIndent();
@@ -918,15 +921,20 @@ int WritePovScene(const char* path) {
     l = PovWriteLayer(l);
   }
   FaceOutMode = FACE_SCREEN;
-  for (int kind = 1; kind <= kObjectKindCount; ++kind)
+  EndBreakableWork();
+  // A scene broken off is not kept, nor is a half of it left behind.
+  const bool complete = !UserBreak;
+  if (!complete) CmdPrintf(" Terminated...");
+  for (int kind = 1; complete && kind <= kObjectKindCount; ++kind)
     if (LeftOut[kind])
       CmdPrintf("\nWarning: %d %s object%s left out (not written to the scene yet)", LeftOut[kind],
                 kKindNames[kind], LeftOut[kind] == 1 ? "" : "s");
 
-  const bool ok = FinishReplacement(ExportFile, replacement, true);
+  const bool ok = FinishReplacement(ExportFile, replacement, complete);
   ExportFile = nullptr;
   Blocks.clear();
   ResetPovTextureNames();
+  if (!complete) return 0;
   if (!ok) {
     CmdPrintf("\nError: Writing file <%s>", path);
     return 0;

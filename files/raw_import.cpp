@@ -11,6 +11,8 @@
 #include "model/layer.h"
 #include "model/selection.h"
 #include "model/transform.h"
+#include "model/user_break.h"
+#include "model/walks.h"
 #include "ui/console.h"
 #include "ui/prompt.h"
 #include "ui/side_menu.h"
@@ -91,7 +93,9 @@ int ImportRaw(const char* path) {
   RawImport r;
   ImportSkips skips;
   std::string name;
-  while (in.ReadLine()) {
+  // The reading is long work; the placement questions between the groups are not.
+  BeginBreakableWork();
+  while (!PollUserBreak() && in.ReadLine()) {
     switch (KindOf(in.line)) {
       case kBlankLine:
         break;
@@ -99,7 +103,12 @@ int ImportRaw(const char* path) {
         size_t b = 0;
         while (b < in.line.size() && Blank(in.line[b])) ++b;
         name = in.line.substr(b);
-        if (r.pending && !PlaceGroup(r, "\nCurrent BLOCK: %s")) break;  // name not taken
+        if (r.pending) {
+          EndBreakableWork();
+          const int placed = PlaceGroup(r, "\nCurrent BLOCK: %s");
+          BeginBreakableWork();
+          if (!placed) break;  // name not taken
+        }
         r.group = name;
         break;
       }
@@ -125,6 +134,9 @@ int ImportRaw(const char* path) {
     }
   }
 done:
+  EndBreakableWork();
+  // What was read before a break is kept, and placed as the last group.
+  if (UserBreak) CmdPrintf(" Terminated...");
   if (r.pending) PlaceGroup(r, "\nLast BLOCK: %s");
   ReportImportSkips(skips, in.longLines);
   in.Close();

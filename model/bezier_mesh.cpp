@@ -1,5 +1,7 @@
 #include "model/bezier_mesh.h"
 
+#include <cmath>
+
 #include "model/face_sink.h"
 #include "model/hooks.h"
 #include "model/transform.h"
@@ -53,9 +55,16 @@ float StepsV(const PolyObject* p) {
   return static_cast<float>(p->angle > kMaxPatchSteps ? kMaxPatchSteps : p->angle);
 }
 
-int EvaluatePatch(const PolyObject* p, int acrossRows) {
-  return acrossRows ? OutputBezierPatch(StepsV(p), StepsU(p))
-                    : OutputBezierPatch(StepsU(p), StepsV(p));
+// The steps of the mesh being evaluated, after the per-mesh bound.
+float meshStepsU, meshStepsV;
+
+int EvaluatePatch(const PolyObject*, int acrossRows) {
+  return acrossRows ? OutputBezierPatch(meshStepsV, meshStepsU)
+                    : OutputBezierPatch(meshStepsU, meshStepsV);
+}
+
+long long WholeSteps(double steps) {
+  return steps >= 1 ? static_cast<long long>(steps) : 1;
 }
 
 // A seam walk across the column wrap (acrossRows 0: down the rows, joining column M to column
@@ -186,7 +195,26 @@ int WalkBezierPatches(const PolyObject* p, BezierPatchFn emit) {
   return 0;
 }
 
+int BezierPatchCount(const PolyObject* p) {
+  if (!BezierMeshFits(p)) return 0;
+  const int np = p->segsN / 2, mp = p->segsM / 2;
+  return np * mp + (p->flags & POLY_M_CLOSED ? np : 0) + (p->flags & POLY_N_CLOSED ? mp : 0);
+}
+
+long long BezierQuadCount(const PolyObject* p, double u, double v) {
+  return BezierPatchCount(p) * WholeSteps(u) * WholeSteps(v);
+}
+
 int OutputBezierMesh(const PolyObject* p) {
+  meshStepsU = StepsU(p);
+  meshStepsV = StepsV(p);
+  const long long quads = BezierQuadCount(p, meshStepsU, meshStepsV);
+  if (quads > kMaxBezierQuads) {
+    // Both ways thinned alike, to whole steps (a fraction of the stored V is dropped).
+    const double f = std::sqrt(static_cast<double>(kMaxBezierQuads) / static_cast<double>(quads));
+    meshStepsU = static_cast<float>(WholeSteps(std::floor(WholeSteps(meshStepsU) * f)));
+    meshStepsV = static_cast<float>(WholeSteps(std::floor(WholeSteps(meshStepsV) * f)));
+  }
   return WalkBezierPatches(p, EvaluatePatch);
 }
 

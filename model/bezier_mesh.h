@@ -15,6 +15,19 @@ extern Vector3 PatchNet[4][4];
 // Steps of a patch used for output are bounded, so that a hostile count from a file cannot
 // make a redraw or an export run for hours; the stored values are left alone.
 constexpr int kMaxPatchSteps = 1000;
+// The small quads of one whole mesh are bounded as well: the mesh editor refuses step counts
+// beyond this, and the evaluator thins the steps of a stored mesh that would pass it.
+constexpr long long kMaxBezierQuads = 4000000;
+
+// Control points of the scene file's patches are written with eight decimals: a coordinate
+// beyond this magnitude would make a number the ray tracer cannot read (and has no fraction
+// left to show). The Bezier creators refuse such sizes; the writer leaves such patches out.
+constexpr double kMaxPatchCoordinate = 1e15;
+// 1 when every coordinate of v is a number within +-kMaxPatchCoordinate.
+inline int PatchPointWritable(const Vector3& v) {
+  return v.x >= -kMaxPatchCoordinate && v.x <= kMaxPatchCoordinate && v.y >= -kMaxPatchCoordinate &&
+         v.y <= kMaxPatchCoordinate && v.z >= -kMaxPatchCoordinate && v.z <= kMaxPatchCoordinate;
+}
 
 // 1 when p is a valid grid whose counts make whole patch windows: N and M odd and at least 3.
 // Anything else outputs no patches (the grid stays visible on the screen).
@@ -29,6 +42,11 @@ using BezierPatchFn = int (*)(const PolyObject* p, int acrossRows);
 // The ordinary patches, then the column-wrap seams (M_CLOSED), then the row-wrap seams
 // (N_CLOSED). Nothing when the mesh does not fit patches.
 int WalkBezierPatches(const PolyObject* p, BezierPatchFn emit);
+
+// The patches WalkBezierPatches visits for p (0 when it does not fit).
+int BezierPatchCount(const PolyObject* p);
+// The small quads p makes with u x v steps a patch (each truncated, at least 1).
+long long BezierQuadCount(const PolyObject* p, double u, double v);
 
 // The evaluator: every patch as small quads through OutputMeshQuad; 1 on a pick hit or an
 // interruption.

@@ -4,6 +4,7 @@
 #include "model/hooks.h"
 #include "model/layer.h"
 #include "model/transform.h"
+#include "model/user_break.h"
 #include "model/walks.h"
 
 int FaceOutMode = FACE_SCREEN;
@@ -78,7 +79,7 @@ int EmitTriangleFace(const Vector3 t[3]) {
       break;
     default: break;
   }
-  return 0;
+  return PollUserBreak();
 }
 
 int EmitQuadFace(const Vector3 q[4]) {
@@ -100,7 +101,7 @@ int EmitQuadFace(const Vector3 q[4]) {
       break;
     default: break;
   }
-  return 0;
+  return PollUserBreak();
 }
 
 int OutputTriangle(Vector3 tri[3], int mask) {

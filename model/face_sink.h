@@ -40,7 +40,8 @@ int OutputMeshQuad(Vector3 quad[4], int row, int col, int preTransformed);
 // ---- per-mode helpers (the one implementation of every non-screen face output) ----
 // The face in the current non-SCREEN mode: POV triangles, one DXF 3DFACE, RAW lines, a new
 // triangle or face object (EXPLODE), or the shader. Corners are used as they are. SCREEN and
-// modes outside 0..5 do nothing. Returns 0.
+// modes outside 0..5 do nothing. Returns 1 when the work must give way (PollUserBreak: the
+// caller stops and passes the 1 up), else 0.
 int EmitTriangleFace(const Vector3 tri[3]);
 int EmitQuadFace(const Vector3 quad[4]);
 // The DXF and RAW records, used by the helpers above and by sinks with their own split.

@@ -30,6 +30,10 @@ struct ModelHooks {
   // RedrawAll of the view commands: every viewport drawn again.
   void (*redrawAll)();
 
+  // ---- start-up (ui/startup) ----
+  // 1 while a terminating signal or the window's close waits for the input loop.
+  int (*exitPending)();
+
   // ---- console (ui/console) ----
   void (*print)(const char* text);  // CmdPrintf("%s", text)
 

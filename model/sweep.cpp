@@ -211,23 +211,32 @@ int OutputRevolution(PolyObject* p) {
       DisplayPiece(&w, k, &a, &b);
       Vector3 q[4] = {a, b, b, a};
       const bool reuse = haveLast && SamePoint(a, lastB);
+      // A piece end on the axis is not turned in the faces: the frame's turn is not exact and
+      // would spread it over a tiny circle, so the faces meeting at the pole would not share
+      // it (nor its smoothed normal).
+      bool aOn = false, bOn = false;
+      if (!screen) {
+        aOn = reuse ? lastOn : OnAxis(a, A, u);
+        bOn = OnAxis(b, A, u);
+      }
       if (reuse) {
         q[0] = lastTo;
         q[3] = lastFrom;
-      } else {
+      } else if (!aOn) {
         RotateAboutAxisBy(&frame, &q[0], cosTo, sinTo);
         RotateAboutAxisBy(&frame, &q[3], cosFrom, sinFrom);
       }
-      RotateAboutAxisBy(&frame, &q[1], cosTo, sinTo);
-      RotateAboutAxisBy(&frame, &q[2], cosFrom, sinFrom);
+      if (!bOn) {
+        RotateAboutAxisBy(&frame, &q[1], cosTo, sinTo);
+        RotateAboutAxisBy(&frame, &q[2], cosFrom, sinFrom);
+      }
       lastB = b;
       lastTo = q[1];
       lastFrom = q[2];
+      lastOn = bOn;
       haveLast = true;
       if (!screen) {
-        const bool aOn = reuse ? lastOn : OnAxis(a, A, u);
-        lastOn = OnAxis(b, A, u);
-        if (!flat && !SamePoint(a, b)) EmitRingFace(q, aOn, lastOn);
+        if (!flat && !SamePoint(a, b)) EmitRingFace(q, aOn, bOn);
         continue;
       }
       if (k == 0) {

@@ -34,13 +34,17 @@ const bool arrayPathHooked = AddObjectFreedHook(ForgetArrayPath);
 
 }  // namespace
 
+double ScaleFactorOf(const Vector3& base, const Vector3& input) {
+  return VectorLength(input - base);
+}
+
 void TransformPoint(Vector3* p) {
   Vector3 q = *p;
   switch (EditOp) {
     case EDIT_COPY:
     case EDIT_MOVE: q += MoveVector; break;
     case EDIT_SCALE: {
-      double f = VectorLength(InputPoint - BasePoint);
+      double f = ScaleFactorOf(BasePoint, InputPoint);
       if (!(ScaleAxisOff & 1)) q.x = (q.x - BasePoint.x) * f + BasePoint.x;
       if (!(ScaleAxisOff & 2)) q.y = (q.y - BasePoint.y) * f + BasePoint.y;
       if (!(ScaleAxisOff & 4)) q.z = (q.z - BasePoint.z) * f + BasePoint.z;
@@ -76,7 +80,7 @@ void ComputeRotateAngle() {
 
 void XformPrimitiveParams(PrimitiveRecord* r) {
   if (EditOp == EDIT_SCALE) {
-    double f = VectorLength(InputPoint - BasePoint);
+    double f = ScaleFactorOf(BasePoint, InputPoint);
     Vector3 s = r->scale;
     if (!(ScaleAxisOff & 1)) s.x *= f;
     if (!(ScaleAxisOff & 2)) s.y *= f;

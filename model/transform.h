@@ -58,6 +58,9 @@ extern InstanceXform InstanceStack[kInstanceLevels];
 extern int InstanceNesting;  // added to a layer's depth while drawn as an instance
 extern int InstanceDepth;    // levels 0 .. InstanceDepth-1 are applied
 
+// The factor SCALE applies: the distance from base to the input point. Not finite when that
+// distance is beyond the range of doubles (the prompt refuses such an answer).
+double ScaleFactorOf(const Vector3& base, const Vector3& input);
 // Applies EditOp to p in place. A result that is not finite (a scale or pull beyond the range
 // of doubles) leaves p where it was.
 void TransformPoint(Vector3* p);

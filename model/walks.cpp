@@ -7,6 +7,7 @@
 #include "model/primitive.h"
 #include "model/selection.h"
 #include "model/transform.h"
+#include "model/user_break.h"
 #include "platform/x11.h"
 
 // The model's own kinds are bound here; the kinds of the command modules register at start-up.
@@ -113,6 +114,7 @@ void DrawLayer(Layer* l) {
     } else {
       DrawEntity(n);
     }
+    if (UserBreak) return;
   }
   Layer* target = l->instanceOf;
   if (target && InstanceAllowed(l, target)) {
@@ -127,6 +129,7 @@ void DrawLayer(Layer* l) {
 }
 
 void DrawAllLayers() {
+  BeginBreakableWork();
   InstanceNesting = 0;
   instancePathLength = 0;
   for (Layer* l = FirstLayer; l; l = l->next) {
@@ -136,6 +139,7 @@ void DrawAllLayers() {
       break;
     }
   }
+  EndBreakableWork();
   if (CrossMarkerShown) DrawCrossMarker(&CrossMarker);
   if (PointSelFlags && EditedObject && EditedObject->kind == KIND_POLYLINE)
     DrawVertexMarks(static_cast<const PolyObject*>(EditedObject->data), MapColor(ModelHighlightColor));

@@ -124,6 +124,10 @@ extern int BiosShiftState;
 
 // Service 0 read (waits), 1 ready (0/1), 2 shift state.
 int X11_BiosKeyboard(int service);
+// Takes a queued press of Ctrl-C, wherever it stands among the queued events, without waiting;
+// 1 when one was taken. Other events stay queued. For long work that gives way to the break
+// key; cheap enough to call a few times a second, not per line drawn.
+int X11_TakeBreakKey();
 void X11_UpdateShiftState(int keysym, int pressed);
 int X11_IsModifierKey(int keysym);
 

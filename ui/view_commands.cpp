@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/user_break.h"
 #include "model/walks.h"
 #include "platform/x11.h"
 #include "ui/command_loop.h"
@@ -186,12 +187,16 @@ void RedrawAll() {
     RedrawViewport();
     return;
   }
+  // One break ends the redraw of every viewport.
+  BeginBreakableWork();
   for (int slot = SlotsShown(ViewportLayout); slot >= 1; --slot) {
     WorkView = ViewportSlots[slot - 1];
     RedrawViewport();
     DrawViewportOutline(
         &WorkView, slot == CurrentViewport ? ColourScheme.view_boarder : ColourScheme.view_fgcolor);
+    if (UserBreak) break;
   }
+  EndBreakableWork();
   if (ValidSlot(CurrentViewport)) WorkView = ViewportSlots[CurrentViewport - 1];
 }
 

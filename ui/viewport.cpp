@@ -8,6 +8,7 @@
 #include "model/hooks.h"
 #include "model/layer.h"
 #include "model/transform.h"
+#include "model/user_break.h"
 #include "model/walks.h"
 #include "platform/x11.h"
 #include "ui/crosshair.h"
@@ -456,6 +457,7 @@ int LineTo3D(Viewport* v, const Vector3* p) {
         X11_MoveTo(PixelOf(px), PixelOf(py));
         X11_LineTo(PixelOf(ex), PixelOf(ey));
       }
+      if (PollUserBreak()) r = 1;
     } else if (v->drawMode == kDrawPreview || InterruptibleRedraw) {
       if (visible) {
         X11_MoveTo(PixelOf(px), PixelOf(py));

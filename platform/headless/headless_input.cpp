@@ -93,6 +93,16 @@ int TakeKey(int* word) {
 
 }  // namespace
 
+int X11_TakeBreakKey() {
+  auto& q = Headless.queue;
+  for (auto it = q.begin(); it != q.end(); ++it)
+    if (it->kind == kItemKey && it->a == 3) {
+      q.erase(it);
+      return 1;
+    }
+  return 0;
+}
+
 // ---- the script -----------------------------------------------------------------------------
 
 void HeadlessQueueKey(int keyWord) {

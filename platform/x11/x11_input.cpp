@@ -3,6 +3,7 @@
 // and leaves the others queued; the pointer poll also repaints exposed areas from the
 // backing pixmap and reaps one finished child.
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include "platform/common/port_common.h"
@@ -75,6 +76,26 @@ int X11_BiosKeyboard(int service) {
       return BiosShiftState;
     default: return 0;
   }
+}
+
+namespace {
+
+Bool IsBreakKey(Display*, XEvent* ev, XPointer arg) {
+  return ev->type == KeyPress && ev->xkey.keycode == *reinterpret_cast<KeyCode*>(arg) &&
+         (ev->xkey.state & ControlMask);
+}
+
+}  // namespace
+
+int X11_TakeBreakKey() {
+  if (!Port.live) return 0;
+  X11PortFlushLines();
+  Display* d = Port.display;
+  // The key code is looked up here: the predicate must not talk to the server.
+  KeyCode c = XKeysymToKeycode(d, XK_c);
+  if (!c) return 0;
+  XEvent ev;
+  return XCheckIfEvent(d, &ev, IsBreakKey, reinterpret_cast<XPointer>(&c)) ? 1 : 0;
 }
 
 void X11_PumpMouseEvents() {

@@ -190,6 +190,11 @@ TEST_F(BezierCreators, BadAnswers) {
   EXPECT_EQ(Shape(Com_BTorus, {"0,0,0", "1e308", "1e308"}, &t), 0);
   EXPECT_NE(t.find("\nSize out of range."), std::string::npos) << t;
   EXPECT_EQ(Shape(Com_BCylinder2, {"0,0,0", "1e308", "1e308", "2"}, &t), 0);
+  // Finite, but too far out for the scene file's patches.
+  for (const char* radius : {"1e250", "2e15"}) {
+    EXPECT_EQ(Shape(Com_BSphere, {"0,0,0", radius}, &t), 0) << radius;
+    EXPECT_NE(t.find("\nSize out of range."), std::string::npos) << t;
+  }
   EXPECT_EQ(Made().size(), 2u);
   for (const PolyObject* p : Made())
     for (int i = 0; i < p->nPoints; ++i)

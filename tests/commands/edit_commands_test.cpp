@@ -459,6 +459,8 @@ TEST_F(EditCommands, BadValuesAreRefused) {
       {{"SCALE", "0,0,0", "0", "^C"}, "\nScale factor must be a number other than 0", 1},
       {{"SCALE", "0,0,0", "0,0,0", "^C"}, "\nScale point must differ from the Base point", 1},
       {{"SCALE", "0,0,0", "1e999", "^C"}, "", 1},
+      {{"SCALE", "0,0,0", "1e155", "^C"}, "\nInvalid number", 1},
+      {{"SCALE", "0,0,0", "1e200,0,0", "^C"}, "\nInvalid number", 1},
       {{"ROTATE", "0,0,0", "1e999", "^C"}, "", 1},
       {{"MIRROR", "0,0,0", "0,0,0", "^C"}, "\nMirror point must differ from the Base point", 1},
       {{"ARRAY", "R", "-1", "^C"}, "\nNumber of Copies must be from 0 to 100000", 1},

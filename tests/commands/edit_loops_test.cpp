@@ -257,6 +257,21 @@ TEST_F(EditLoops, MeshSmoothingAndClosure) {
   EXPECT_NE(t.find("\nMesh size must be greater than 2x2 and of ODD values"), std::string::npos);
 }
 
+// U and V are bounded for the whole mesh: on 99 x 99 patches 1000 is refused either way (a
+// redraw would take hours), a count the mesh can carry is taken.
+TEST_F(EditLoops, MeshStepsAreBoundedForTheWholeMesh) {
+  PolyObject proto = Mesh(199, 199);
+  proto.flags = POLY_SPLINE;
+  proto.angle = 8;
+  ObjectNode* n = Add(proto, Grid(199, 199));
+  std::string t;
+  EXPECT_EQ(Edit(n, {"U", "1000", "V", "1000", "U", "5", "E"}, &t), 1);
+  EXPECT_EQ(Count(t, "\nU x V SIZE times 9801 patches must not be greater than 4000000."), 2u)
+      << t.substr(0, 2000);
+  EXPECT_EQ(Of(n)->steps, 5);
+  EXPECT_EQ(Of(n)->angle, 8);
+}
+
 // Selecting points: a window adds what it holds, a pick one point, REMOVING takes them out,
 // D clears; a point answered at the prompt moves the selection with only the offset asked.
 TEST_F(EditLoops, MeshSelectionAndMove) {

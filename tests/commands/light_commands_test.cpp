@@ -108,6 +108,32 @@ TEST_F(LightCommands, PointAndAreaLights) {
     }
 }
 
+// An area size whose turned axes would overflow is refused and asked again; the largest
+// sizes taken still give finite axes.
+TEST_F(LightCommands, AreaSizesBeyondRangeAreRefused) {
+  struct {
+    const char* height;
+    const char* width;
+    bool refused;
+  } cases[] = {
+      {"1e308", "-1e308", true},
+      {"4e307", "-4e307", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    FreeAllLayers();
+    NewLayerAtHead();
+    std::string t = Run({"AREALIGHT", "0,0,0", "3,4,5", c.height, "2", c.width, "3"});
+    EXPECT_EQ(t.find("\nInvalid number") != std::string::npos, c.refused) << t;
+    std::vector<LightRecord> made = Lights();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_DOUBLE_EQ(made[0].height, c.refused ? 2 : atof(c.height));
+    Vector3 a1, a2;
+    AreaLightAxes(&made[0], &a1, &a2);
+    EXPECT_TRUE(IsFiniteVector(a1) && IsFiniteVector(a2));
+  }
+}
+
 // The scene text: a spot light at the outermost level is nine lines; an area light that is
 // also a spot writes its area_light line first, with at least one sample each way.
 TEST_F(LightCommands, SceneText) {

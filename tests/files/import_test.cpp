@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files_fixture.h"
+#include "model/hooks.h"
 #include "model/layer.h"
 #include "model/records.h"
 #include "model/selection.h"
@@ -523,6 +524,31 @@ TEST_F(ImportTest, RawGroupsArePlacedOneAfterTheOther) {
   EXPECT_TRUE(Near(tris[1].c2, Vector3(10, 1, 0)));
   EXPECT_TRUE(Near(tris[2].c2, Vector3(10, 3, 25)));
   EXPECT_EQ(ImportRaw((work + "/missing.raw").c_str()), 0);
+}
+
+// Long imports give way to a pending exit request (as to Ctrl-C): " Terminated...", and what was
+// read before is kept (RAW: placed as the last group), the file not called cut short.
+TEST_F(ImportTest, LongImportsGiveWay) {
+  std::vector<ExportFace> faces(3000, kFaces[0]);
+  std::string raw = "many\n";
+  for (int i = 0; i < 3000; ++i) raw += "0 0 0 1 0 0 0 1 0\n";
+  Hooks.exitPending = [] { return 1; };
+  for (bool dxf : {true, false}) {
+    SCOPED_TRACE(dxf ? "DXF" : "RAW");
+    FreeAllLayers();
+    NewLayerAtHead();
+    CmdTranscriptClear();
+    ASSERT_EQ(dxf ? Dxf(ExportLayout(kLayers, faces)) : Raw(raw, {""}), 1);
+    const std::string& t = CmdTranscript();
+    EXPECT_NE(t.find(" Terminated..."), std::string::npos) << t;
+    EXPECT_EQ(t.find("ends inside"), std::string::npos) << t;
+    const Counts c = CountAll();
+    const int made = dxf ? c.faces : c.triangles;
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 3000);
+    if (!dxf) EXPECT_NE(t.find("\nLast BLOCK: many"), std::string::npos) << t;
+  }
+  Hooks.exitPending = nullptr;
 }
 
 // Without any name line all triangles are one group announced as the last, unnamed one.

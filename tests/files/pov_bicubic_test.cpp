@@ -12,6 +12,7 @@
 #include "model/face_sink.h"
 #include "model/hooks.h"
 #include "model/walks.h"
+#include "platform/headless/headless.h"
 #include "ui/config.h"
 #include "ui/console.h"
 
@@ -121,16 +122,38 @@ TEST_F(PovBicubic, UnfitMeshesAndTriangleFallback) {
   EXPECT_EQ(text.find("nan"), std::string::npos);
 }
 
-// Points so large that their midpoints overflow: those patches are left out, never nan or inf.
+// Points so large that their midpoints overflow, or too far out to be written as numbers the
+// ray tracer reads: those patches are left out, never nan, inf or hundreds of digits.
 TEST_F(PovBicubic, OverflowingPatchesAreSkipped) {
-  ObjectNode* n = BezierNode(5, 3);
-  PolyObject* p = static_cast<PolyObject*>(n->data);
-  for (int i = 0; i < p->nPoints; ++i) p->points[i].y = (i / 4) % 2 ? 1.7e308 : -1.7e308;
+  for (double y : {1.7e308, 1e250, 1.1e15}) {
+    SCOPED_TRACE(y);
+    ObjectNode* n = BezierNode(5, 3);
+    PolyObject* p = static_cast<PolyObject*>(n->data);
+    for (int i = 0; i < p->nPoints; ++i) p->points[i].y = (i / 4) % 2 ? y : -y;
+    CmdTranscriptClear();
+    const std::string text = Text(n);
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("bicubic_patch"), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(CmdTranscript().find("2 Bezier patches skipped"), std::string::npos);
+  }
+}
+
+// A scene export that would take long gives way to a queued Ctrl-C: " Terminated...", the old
+// scene stays, and no half of the new one is left beside it.
+TEST_F(PovBicubic, BrokenExportLeavesTheOldScene) {
+  BezierOutput = 0;
+  for (int i = 0; i < 3; ++i)
+    static_cast<PolyObject*>(BezierNode(7, 7, 0, 1000)->data)->steps = 1000;
+  const std::string path = scenes + "/scene.pov";
+  WriteFile(path, "old");
+  HeadlessQueueKey(3);
   CmdTranscriptClear();
-  const std::string text = Text(n);
-  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-  EXPECT_EQ(text.find("nan"), std::string::npos);
-  EXPECT_NE(CmdTranscript().find("2 Bezier patches skipped"), std::string::npos);
+  EXPECT_EQ(WritePovScene(path.c_str()), 0);
+  EXPECT_NE(CmdTranscript().find(" Terminated..."), std::string::npos) << CmdTranscript();
+  EXPECT_EQ(ListDir(scenes), "scene.pov ");
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(HeadlessQueueLength(), 0);
 }
 
 // Every output of a curved mesh gets the same small quads: two triangles each in the scene

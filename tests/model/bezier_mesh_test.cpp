@@ -228,6 +228,22 @@ TEST_F(BezierMeshTest, QuadCountsInEveryCase) {
     for (const Vector3& v : q) EXPECT_TRUE(IsFiniteVector(v));
 }
 
+// Step counts read from a file are bounded for the whole mesh, not only per patch: nine
+// patches of 1000 x 1000 make at most kMaxBezierQuads small quads, thinned alike both ways.
+TEST_F(BezierMeshTest, QuadsOfAWholeMeshAreBounded) {
+  static long long triangles;
+  triangles = 0;
+  Hooks.spoolPovTriangle = [](Vector3, Vector3, Vector3) { return int(++triangles > 0); };
+  Mesh mesh(7, 7, Bumpy, 0, 1000, 1000);
+  EXPECT_EQ(BezierPatchCount(&mesh.p), 9);
+  FaceOutMode = FACE_POV;
+  EXPECT_EQ(OutputMesh(&mesh.p), 0);
+  FaceOutMode = FACE_SCREEN;
+  Hooks.spoolPovTriangle = nullptr;
+  EXPECT_EQ(triangles, 2LL * 9 * 666 * 666);
+  EXPECT_LE(triangles / 2, kMaxBezierQuads);
+}
+
 // On the screen each small quad's edges are drawn once per patch, a pick hit stops the walk at
 // once, and a mesh that makes no patches still shows its grid.
 TEST_F(BezierMeshTest, ScreenDrawsEdgesAndStopsOnHit) {

@@ -229,6 +229,36 @@ TEST_F(SweepTest, RevolutionRings) {
   EXPECT_TRUE(Near(Rec.shaded[0][1], {1, 2, 1}));
 }
 
+// Profile ends on the axis (a sphere from pole to pole, about a slanted axis) stay exactly on
+// it in every ring, so the faces meeting at a pole share one vertex and one smoothed normal.
+TEST_F(SweepTest, RevolutionPolesStayOnTheAxis) {
+  const Vector3 a(1, 2, 3), dir = Vector3(1, 1, 2) / std::sqrt(6.0);
+  const Vector3 side = Vector3(1, -1, 0) / std::sqrt(2.0);
+  std::vector<Vector3> profile;
+  for (int i = 0; i <= 8; ++i) {
+    const double t = i * kPi / 8;
+    profile.push_back(a + dir * (2 * std::cos(t)) + side * (2 * std::sin(t)));
+  }
+  PolyObject p = Make(POLY_REVOLUTION, profile);
+  p.pointA = a;
+  p.pointB = a + dir * 5;
+  p.angle = 360;
+  p.segsM = 12;
+  Count(&p);
+  ASSERT_FALSE(Spooled.empty());
+  int poles = 0;
+  for (const auto& t : Spooled)
+    for (const Vector3& v : t) {
+      const Vector3 r = v - a;
+      const double off = VectorLength(r - dir * VectorDot(r, dir));
+      if (off < 1e-3) {
+        ++poles;
+        EXPECT_LT(off, 1e-12);
+      }
+    }
+  EXPECT_EQ(poles, 2 * 12);  // one triangle per ring at each pole
+}
+
 // Screen output: every edge of the band, the cone, the ring grid, the tube and the wall box is
 // drawn once; only the profile chords may repeat the wire.
 TEST_F(SweepTest, ScreenDrawsEachEdgeOnce) {

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "model/polyline.h"
 #include "ui/command_loop.h"
 #include "ui/sysvars.h"
 #include "view_fixture.h"
@@ -310,3 +312,71 @@ TEST_F(ViewCommandsTest, PanMovesTheSceneFromBaseToOffset) {
 }
 
 }  // namespace
+
+// A redraw that would take many seconds (curved meshes of four million small quads each) gives
+// way within the first object or two: to a Ctrl-C queued among other keys (taken, the others
+// stay for the prompt), and to a pending exit request. Every viewport's redraw ends with it.
+namespace {
+
+int drawnObjects;
+int (*plainPolyOutput)(ObjectNode*);
+int CountingOutput(ObjectNode* n) {
+  ++drawnObjects;
+  return plainPolyOutput(n);
+}
+int exitPending;
+
+}  // namespace
+
+TEST_F(ViewCommandsTest, LongRedrawGivesWayToTheBreakKeyAndToAnExitRequest) {
+  FreeAllLayers();
+  NewLayerAtHead();
+  std::vector<Vector3> grid;
+  for (int r = 0; r <= 7; ++r)
+    for (int c = 0; c <= 7; ++c) grid.push_back(Vector3(c - 3.5, (r * c) % 3 * 0.2, r - 3.5));
+  PolyObject mesh;
+  mesh.kind = POLY_MESH;
+  mesh.flags = POLY_SPLINE;
+  mesh.segsN = mesh.segsM = 7;
+  mesh.steps = 1000;
+  mesh.angle = 1000;
+  mesh.points = grid.data();
+  mesh.nPoints = int(grid.size());
+  const int kMeshes = 40;
+  for (int i = 0; i < kMeshes; ++i) ASSERT_NE(PolyCloneToLayer(&mesh), nullptr);
+  plainPolyOutput = KindOps[KIND_POLYLINE].output;
+  KindOps[KIND_POLYLINE].output = CountingOutput;
+  Hooks.exitPending = [] { return exitPending; };
+  Hooks.print = [](const char* text) { CmdPrintf("%s", text); };  // as the program binds it
+
+  struct Case {
+    const char* name;
+    bool breakKey, exit;
+    int layout;
+  } cases[] = {{"Ctrl-C", true, false, 1},
+               {"exit request", false, true, 1},
+               {"Ctrl-C, four viewports", true, false, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadingWorkFile = 1;  // the layout without its own redraw
+    SetViewportLayout(c.layout);
+    LoadingWorkFile = 0;
+    HeadlessQueueKey('a');
+    if (c.breakKey) HeadlessQueueKey(3);
+    HeadlessQueueKey('b');
+    exitPending = c.exit;
+    CmdTranscriptClear();
+    drawnObjects = 0;
+    RedrawAll();
+    EXPECT_LE(drawnObjects, 2);
+    EXPECT_EQ(CmdTranscript(), " Terminated...");
+    EXPECT_EQ(HeadlessQueueLength(), 2);
+    EXPECT_EQ(X11_BiosKeyboard(0), 'a');
+    EXPECT_EQ(X11_BiosKeyboard(0), 'b');
+  }
+  exitPending = 0;
+  Hooks.exitPending = nullptr;
+  Hooks.print = nullptr;
+  KindOps[KIND_POLYLINE].output = plainPolyOutput;
+  FreeAllLayers();
+}
