@@ -108,13 +108,15 @@ int main(int argc, char** argv) {
   fclose(f);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double save = MedianSeconds(Save, 7), write = MedianSeconds(RawWrite, 7);
-  const double load = MedianSeconds(Load, 7), read = MedianSeconds(RawRead, 7);
+  const bench::Rounds t = bench::Interleave(
+      {bench::Timed(Save), bench::Timed(RawWrite), bench::Timed(Load), bench::Timed(RawRead)});
+  const bench::Ratio save = t.RatioOf(0, 1), load = t.RatioOf(2, 3);
   printf(
-      "work file of %d primitives (%zu bytes): save %.1f ms vs one fwrite %.1f ms, ratio %.2f; "
-      "load %.1f ms vs one fread %.1f ms, ratio %.2f\n",
-      kPrimitives, Bytes.size(), save * 1e3, write * 1e3, save / write, load * 1e3, read * 1e3,
-      load / read);
+      "work file of %d primitives (%zu bytes): save %.1f ms vs one fwrite %.1f ms, ratio %.2f %s; "
+      "load %.1f ms vs one fread %.1f ms, ratio %.2f %s\n",
+      kPrimitives, Bytes.size(), t.Median(0) * 1e3, t.Median(1) * 1e3, save.median,
+      bench::Spread(save).c_str(), t.Median(2) * 1e3, t.Median(3) * 1e3, load.median,
+      bench::Spread(load).c_str());
   benchmark::Shutdown();
   std::error_code ec;
   std::filesystem::remove_all(Dir, ec);
