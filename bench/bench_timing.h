@@ -5,7 +5,8 @@
 // machine's load falls on both sides of the ratio alike. The figure is the median of the
 // rounds' own ratios, printed with the lowest and highest of them and the subject's median
 // time. One untimed round goes first to warm caches and files; the number of timed rounds is
-// at least 9, more for quick steps, and QVB_BENCH_ROUNDS sets it outright (for a profiler run).
+// at least 9, more for quick steps, and QVB_BENCH_ROUNDS sets it outright, one pass a round
+// (for a profiler run).
 #pragma once
 
 #include <fcntl.h>
@@ -112,18 +113,26 @@ class Rounds {
   std::vector<std::vector<double>> times_;
 };
 
+// How many times a round runs its steps, each step's time in the round being the fastest of
+// them: a quick step is easily cut by another program taking the processor, and the longer
+// side of a ratio more often than the shorter, which would bend the ratio with the load.
+inline int RepeatsFor(double warmUpSeconds) {
+  return warmUpSeconds < 0.25 ? 3 : 1;
+}
+
 // Timed rounds enough to fill about budgetSeconds, judged by the warm-up round; odd, so that
 // the median is one of them.
-inline int RoundsFor(double warmUpSeconds, int minRounds, double budgetSeconds) {
+inline int RoundsFor(double roundSeconds, int minRounds, double budgetSeconds) {
   if (const char* e = getenv("QVB_BENCH_ROUNDS")) return std::max(1, atoi(e));
   constexpr int kMaxRounds = 51;
   int n = minRounds;
-  if (warmUpSeconds > 0) n = std::max(n, static_cast<int>(budgetSeconds / warmUpSeconds));
+  if (roundSeconds > 0) n = std::max(n, static_cast<int>(budgetSeconds / roundSeconds));
   n = std::min(n, std::max(minRounds, kMaxRounds));
   return n % 2 ? n : n + 1;
 }
 
-// Runs the steps in rounds, each round every step once in the order given.
+// Runs the steps in rounds, each round every step in the order given (a few times over for
+// quick steps).
 inline Rounds Interleave(const std::vector<Step>& steps, int minRounds = 9,
                          double budgetSeconds = 2.0) {
   Rounds rounds(steps.size());
@@ -136,16 +145,21 @@ inline Rounds Interleave(const std::vector<Step>& steps, int minRounds = 9,
     }
     warmUp += t;
   }
-  const int n = RoundsFor(warmUp, minRounds, budgetSeconds);
-  for (int i = 0; i < n; ++i)
-    for (size_t k = 0; k < steps.size(); ++k) {
-      const double t = steps[k]();
-      if (t < 0) {
-        rounds.failed = true;
-        return rounds;
+  const int repeats = getenv("QVB_BENCH_ROUNDS") ? 1 : RepeatsFor(warmUp);
+  const int n = RoundsFor(warmUp * repeats, minRounds, budgetSeconds);
+  std::vector<double> fastest(steps.size());
+  for (int i = 0; i < n; ++i) {
+    for (int r = 0; r < repeats; ++r)
+      for (size_t k = 0; k < steps.size(); ++k) {
+        const double t = steps[k]();
+        if (t < 0) {
+          rounds.failed = true;
+          return rounds;
+        }
+        fastest[k] = r == 0 ? t : std::min(fastest[k], t);
       }
-      rounds.Add(k, t);
-    }
+    for (size_t k = 0; k < steps.size(); ++k) rounds.Add(k, fastest[k]);
+  }
   return rounds;
 }
 

@@ -55,7 +55,8 @@ void FullRedraw() {
 // the pixmap and another on the window.
 void FullRedrawUnbatched() {
   X11PortSetLineBatching(0);
-  FullRedraw();
+  RedrawViewport();
+  SyncAdapter();
   X11PortSetLineBatching(1);
 }
 
