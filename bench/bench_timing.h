@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,12 +36,30 @@ inline double SecondsOf(const std::function<void()>& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
 }
 
-// A step timing f; prepare, when given, runs first and untimed (a fresh scene, say).
+// The processor seconds one call of f takes in this process (user and system): time in which
+// other programs held the processor does not count.
+inline double ProcessorSecondsOf(const std::function<void()>& f) {
+  timespec a, b;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+  f();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+  return double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) * 1e-9;
+}
+
+// A step timing f by the wall clock; prepare, when given, runs first and untimed (a fresh
+// scene, say).
 inline Step Timed(std::function<void()> f, std::function<void()> prepare = nullptr) {
   return [f = std::move(f), prepare = std::move(prepare)] {
     if (prepare) prepare();
     return SecondsOf(f);
   };
+}
+
+// A step timing f by this process's processor time: for work done in memory here alone, where
+// it equals the wall time on a quiet machine and holds still on a busy one. Work that waits for
+// a disk, a server or another program takes Timed.
+inline Step ProcessorTimed(std::function<void()> f) {
+  return [f = std::move(f)] { return ProcessorSecondsOf(f); };
 }
 
 // A step running a program (args, no shell) in dir with its output discarded.

@@ -83,7 +83,8 @@ BENCHMARK(BM_QuadsWrittenToMemory)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kM
 
 void Report(int steps) {
   MakeMesh(steps);
-  const bench::Rounds t = bench::Interleave({bench::Timed(Generate), bench::Timed(WriteMade)});
+  const bench::Rounds t =
+      bench::Interleave({bench::ProcessorTimed(Generate), bench::ProcessorTimed(WriteMade)});
   const bench::Ratio r = t.RatioOf(0, 1);
   printf(
       "Bezier mesh, 81 patches of %d x %d: %zu quads generated in %.2f ms; written to memory "

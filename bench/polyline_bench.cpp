@@ -166,8 +166,8 @@ BENCHMARK(BM_MeshSegmentsBatched)->Arg(500)->Arg(1000)->Unit(benchmark::kMillise
 
 void Report(const char* what, bool spline, int size) {
   Prepare(spline, size);
-  std::vector<bench::Step> steps = {bench::Timed(Road), bench::Timed(Batched)};
-  if (spline) steps.push_back(bench::Timed(Length));
+  std::vector<bench::Step> steps = {bench::ProcessorTimed(Road), bench::ProcessorTimed(Batched)};
+  if (spline) steps.push_back(bench::ProcessorTimed(Length));
   const bench::Rounds t = bench::Interleave(steps);
   const bench::Ratio r = t.RatioOf(0, 1);
   printf("%s %d: %zu segments drawn in %.2f ms; the same segments batched: %.2f ms; ratio %.2f %s",

@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   printf("scene pixels drawn: %d\n", lit);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const bench::Rounds t =
-      bench::Interleave({bench::Timed(FullRedraw), bench::Timed(BatchedSegments)});
+  const bench::Rounds t = bench::Interleave(
+      {bench::ProcessorTimed(FullRedraw), bench::ProcessorTimed(BatchedSegments)});
   const bench::Ratio r = t.RatioOf(0, 1);
   printf(
       "full redraw of %d faces (%zu segments): %.2f ms; same segments batched: %.2f ms; ratio "

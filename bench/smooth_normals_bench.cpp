@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   for (int side : {100, 316}) {
     Side = side;
     Spool();
-    const bench::Rounds t = bench::Interleave({bench::Timed(Smooth), bench::Timed(Flat)});
+    const bench::Rounds t =
+        bench::Interleave({bench::ProcessorTimed(Smooth), bench::ProcessorTimed(Flat)});
     const bench::Ratio r = t.RatioOf(0, 1);
     const double smooth = t.Median(0);
     printf("%d smooth triangles: %.1f ms vs %.1f ms flat, ratio %.2f %s", 2 * side * side,
