@@ -108,14 +108,17 @@ int main(int argc, char** argv) {
   fclose(f);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const bench::Rounds t = bench::Interleave(
-      {bench::Timed(Save), bench::Timed(RawWrite), bench::Timed(Load), bench::Timed(RawRead)});
-  const bench::Ratio save = t.RatioOf(0, 1), load = t.RatioOf(2, 3);
+  // Saving waits for the disk (both sides sync); loading reads the file from memory once warm.
+  // Each pair has rounds of its own, so the quick load gets as many as it can use.
+  const bench::Rounds saving = bench::Interleave({bench::Timed(Save), bench::Timed(RawWrite)});
+  const bench::Rounds loading =
+      bench::Interleave({bench::ProcessorTimed(Load), bench::ProcessorTimed(RawRead)});
+  const bench::Ratio save = saving.RatioOf(0, 1), load = loading.RatioOf(0, 1);
   printf(
       "work file of %d primitives (%zu bytes): save %.1f ms vs one fwrite %.1f ms, ratio %.2f %s; "
       "load %.1f ms vs one fread %.1f ms, ratio %.2f %s\n",
-      kPrimitives, Bytes.size(), t.Median(0) * 1e3, t.Median(1) * 1e3, save.median,
-      bench::Spread(save).c_str(), t.Median(2) * 1e3, t.Median(3) * 1e3, load.median,
+      kPrimitives, Bytes.size(), saving.Median(0) * 1e3, saving.Median(1) * 1e3, save.median,
+      bench::Spread(save).c_str(), loading.Median(0) * 1e3, loading.Median(1) * 1e3, load.median,
       bench::Spread(load).c_str());
   benchmark::Shutdown();
   std::error_code ec;
