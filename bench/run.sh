@@ -42,8 +42,8 @@ for name in "${names[@]}"; do
     # name, line number, then every figure that stands before a spread
     awk -v n="$name" '{
       k = 0; s = $0
-      while (match(s, /[0-9.]+ \(median of/)) {
-        k++; v = substr(s, RSTART, RLENGTH); sub(/ .*/, "", v)
+      while (match(s, /[0-9.]+\)? \(median of/)) {
+        k++; v = substr(s, RSTART, RLENGTH); sub(/\)? .*/, "", v)
         print n ":" NR "." k, v
         s = substr(s, RSTART + RLENGTH)
       }
@@ -55,7 +55,9 @@ if [ "$runs" -gt 1 ]; then
   sort -s -k1,1 "$out" | awk '
     function report() {
       if (key == "") return
-      m = split(vals, v, " "); asort(v, w)
+      m = split(vals, w, " ")
+      for (i = 2; i <= m; i++)
+        for (j = i; j > 1 && w[j - 1] + 0 > w[j] + 0; j--) { x = w[j]; w[j] = w[j - 1]; w[j - 1] = x }
       med = w[int((m + 1) / 2)]; far = 0
       for (i = 1; i <= m; i++) { d = (w[i] - med) / med * 100; if (d < 0) d = -d; if (d > far) far = d }
       printf "  %-28s %s  +-%.0f%%\n", key, vals, far
