@@ -165,17 +165,21 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const bench::Rounds t =
-      bench::Interleave({bench::Timed(FullRedraw), bench::Timed(FullRedrawUnbatched),
-                         bench::Timed(AdapterSegments), bench::Timed(OneRequest)});
-  const bench::Ratio road = t.RatioOf(0, 3), unbatched = t.RatioOf(1, 3), adapter = t.RatioOf(2, 3);
+  // The unbatched redraw is slow: it has rounds of its own, so that the quick steps get as many
+  // as they can use.
+  const bench::Rounds t = bench::Interleave(
+      {bench::Timed(FullRedraw), bench::Timed(AdapterSegments), bench::Timed(OneRequest)});
+  const bench::Rounds slow =
+      bench::Interleave({bench::Timed(FullRedrawUnbatched), bench::Timed(OneRequest)});
+  const bench::Ratio road = t.RatioOf(0, 2), unbatched = slow.RatioOf(0, 1),
+                     adapter = t.RatioOf(1, 2);
   printf(
       "X server: full redraw of %d faces (%zu segments): %.2f ms; the same segments one by one "
       "through the adapter: %.2f ms; in one XDrawSegments request: %.2f ms\n"
       "ratio full redraw / one request: %.2f %s\n"
       "line batching off / one request: %.2f %s\n"
       "adapter one by one / one request: %.2f %s\n",
-      kFaces, Segments.size(), t.Median(0) * 1e3, t.Median(2) * 1e3, t.Median(3) * 1e3, road.median,
+      kFaces, Segments.size(), t.Median(0) * 1e3, t.Median(1) * 1e3, t.Median(2) * 1e3, road.median,
       bench::Spread(road).c_str(), unbatched.median, bench::Spread(unbatched).c_str(),
       adapter.median, bench::Spread(adapter).c_str());
   benchmark::Shutdown();

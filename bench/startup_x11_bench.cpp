@@ -164,8 +164,10 @@ int main(int argc, char** argv) {
   auto toPrompt = [](std::vector<std::string> args) {
     return [args] { return StartToPrompt(args) / 1e3; };
   };
+  // A start is short next to the load's swings: more rounds than the least.
   const bench::Rounds t = bench::Interleave({toPrompt({Self, "--bare-window", Transcript}),
-                                             toPrompt({Program}), toPrompt({Program, big})});
+                                             toPrompt({Program}), toPrompt({Program, big})},
+                                            15);
   const bench::Ratio empty = t.RatioOf(1, 0), large = t.RatioOf(2, 0);
   printf(
       "start-up to the first prompt under X: bare Xlib window %.1f ms; the program with an "
