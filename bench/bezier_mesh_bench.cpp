@@ -83,11 +83,14 @@ BENCHMARK(BM_QuadsWrittenToMemory)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kM
 
 void Report(int steps) {
   MakeMesh(steps);
-  const double made = MedianSeconds(Generate, 5), written = MedianSeconds(WriteMade, 5);
+  const bench::Rounds t =
+      bench::Interleave({bench::ProcessorTimed(Generate), bench::ProcessorTimed(WriteMade)});
+  const bench::Ratio r = t.RatioOf(0, 1);
   printf(
       "Bezier mesh, 81 patches of %d x %d: %zu quads generated in %.2f ms; written to memory "
-      "%.2f ms; ratio %.2f\n",
-      steps, steps, Made.size(), made * 1e3, written * 1e3, made / written);
+      "%.2f ms; ratio %.2f %s\n",
+      steps, steps, Made.size(), t.Median(0) * 1e3, t.Median(1) * 1e3, r.median,
+      bench::Spread(r).c_str());
 }
 
 }  // namespace

@@ -131,14 +131,18 @@ int main(int argc, char** argv) {
   BuildScene();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double dxf = MedianSeconds(ExportDxf, 5), dxfPrintf = MedianSeconds(PrintDxfNumbers, 5);
-  const double raw = MedianSeconds(ExportRaw, 5), rawPrintf = MedianSeconds(PrintRawNumbers, 5);
+  const bench::Rounds t =
+      bench::Interleave({bench::Timed(ExportDxf), bench::Timed(PrintDxfNumbers),
+                         bench::Timed(ExportRaw), bench::Timed(PrintRawNumbers)});
+  const bench::Ratio dxf = t.RatioOf(0, 1), raw = t.RatioOf(2, 3);
   printf(
-      "DXF export of %d faces: %.0f ms vs printf \"%%g\" of the same records %.0f ms, ratio %.2f\n",
-      kFaces, dxf * 1e3, dxfPrintf * 1e3, dxf / dxfPrintf);
+      "DXF export of %d faces: %.0f ms vs printf \"%%g\" of the same records %.0f ms, ratio %.2f "
+      "%s\n",
+      kFaces, t.Median(0) * 1e3, t.Median(1) * 1e3, dxf.median, bench::Spread(dxf).c_str());
   printf(
-      "RAW export of %d faces: %.0f ms vs printf \"%%g\" of the same lines %.0f ms, ratio %.2f\n",
-      kFaces, raw * 1e3, rawPrintf * 1e3, raw / rawPrintf);
+      "RAW export of %d faces: %.0f ms vs printf \"%%g\" of the same lines %.0f ms, ratio %.2f "
+      "%s\n",
+      kFaces, t.Median(2) * 1e3, t.Median(3) * 1e3, raw.median, bench::Spread(raw).c_str());
   benchmark::Shutdown();
   FreeAllLayers();
   std::string cmd = "rm -rf " + Dir;

@@ -63,19 +63,18 @@ void AnswerEmpty() {
   HeadlessQueueText("\r");
 }
 
-double TimeImport(int (*import)(const char*), const std::string& path) {
-  std::vector<double> t;
-  for (int i = 0; i < 5; ++i) {
-    FreeAllLayers();
-    NewLayerAtHead();
-    const auto a = std::chrono::steady_clock::now();
-    if (!import(path.c_str())) abort();
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::sort(t.begin(), t.end());
+// A fresh drawing of one empty layer, as each import starts from.
+void FreshDrawing() {
   FreeAllLayers();
   NewLayerAtHead();
-  return t[t.size() / 2];
+}
+
+bench::Step Import(int (*import)(const char*), const std::string& path) {
+  return bench::Timed(
+      [import, path] {
+        if (!import(path.c_str())) abort();
+      },
+      FreshDrawing);
 }
 
 void BM_ImportDxf(benchmark::State& s) {
@@ -118,16 +117,18 @@ int main(int argc, char** argv) {
   RunningCommand = 106;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double dxf = TimeImport(ImportDxf, DxfPath), raw = TimeImport(ImportRaw, RawPath);
-  const double layers = TimeImport(ImportDxf, LayersPath);
-  const double dxfAssimp = MedianProgramSeconds({"assimp", "info", DxfPath}, Dir, 5);
-  const double rawAssimp = MedianProgramSeconds({"assimp", "info", RawPath}, Dir, 5);
-  printf("DXF import of %d 3DFACEs: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f\n", kFaces,
-         dxf * 1e3, dxfAssimp * 1e3, dxfAssimp / dxf);
-  printf("RAW import of %d triangles: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f\n", kFaces,
-         raw * 1e3, rawAssimp * 1e3, rawAssimp / raw);
+  const bench::Rounds t = bench::Interleave(
+      {Import(ImportDxf, DxfPath), bench::Program({"assimp", "info", DxfPath}, Dir),
+       Import(ImportRaw, RawPath), bench::Program({"assimp", "info", RawPath}, Dir),
+       Import(ImportDxf, LayersPath)});
+  FreshDrawing();
+  const bench::Ratio dxf = t.RatioOf(1, 0, 0), raw = t.RatioOf(3, 2, 2);
+  printf("DXF import of %d 3DFACEs: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f %s\n",
+         kFaces, t.Median(0) * 1e3, t.Median(1) * 1e3, dxf.median, bench::Spread(dxf).c_str());
+  printf("RAW import of %d triangles: %.1f ms vs assimp info %.1f ms, assimp / ours %.2f %s\n",
+         kFaces, t.Median(2) * 1e3, t.Median(3) * 1e3, raw.median, bench::Spread(raw).c_str());
   printf("DXF import of %d layers and %d 3DFACEs naming them in turn: %.1f ms\n", kLayers, kFaces,
-         layers * 1e3);
+         t.Median(4) * 1e3);
   benchmark::Shutdown();
   unlink(LayersPath.c_str());
   unlink(DxfPath.c_str());

@@ -166,11 +166,14 @@ BENCHMARK(BM_MeshSegmentsBatched)->Arg(500)->Arg(1000)->Unit(benchmark::kMillise
 
 void Report(const char* what, bool spline, int size) {
   Prepare(spline, size);
-  const double road = MedianSeconds(Road, 5);
-  const double batch = MedianSeconds(Batched, 5);
-  printf("%s %d: %zu segments drawn in %.2f ms; the same segments batched: %.2f ms; ratio %.2f",
-         what, size, Segments.size(), road * 1e3, batch * 1e3, road / batch);
-  if (spline) printf("; arc length alone %.2f ms", MedianSeconds(Length, 5) * 1e3);
+  std::vector<bench::Step> steps = {bench::ProcessorTimed(Road), bench::ProcessorTimed(Batched)};
+  if (spline) steps.push_back(bench::ProcessorTimed(Length));
+  const bench::Rounds t = bench::Interleave(steps);
+  const bench::Ratio r = t.RatioOf(0, 1);
+  printf("%s %d: %zu segments drawn in %.2f ms; the same segments batched: %.2f ms; ratio %.2f %s",
+         what, size, Segments.size(), t.Median(0) * 1e3, t.Median(1) * 1e3, r.median,
+         bench::Spread(r).c_str());
+  if (spline) printf("; arc length alone %.2f ms", t.Median(2) * 1e3);
   printf("\n");
 }
 

@@ -84,11 +84,12 @@ int main(int argc, char** argv) {
   BuildScene();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double scene = MedianSeconds(Export, 7), numbers = MedianSeconds(PrintNumbers, 7);
+  const bench::Rounds t = bench::Interleave({bench::Timed(Export), bench::Timed(PrintNumbers)});
+  const bench::Ratio r = t.RatioOf(0, 1);
   printf(
       "scene export of %d primitives: %.1f ms vs printf \"%%g\" of the same numbers %.1f ms, "
-      "ratio %.2f\n",
-      kPrimitives, scene * 1e3, numbers * 1e3, scene / numbers);
+      "ratio %.2f %s\n",
+      kPrimitives, t.Median(0) * 1e3, t.Median(1) * 1e3, r.median, bench::Spread(r).c_str());
   benchmark::Shutdown();
   if (getenv("QVB_BENCH_KEEP")) return 0;
   std::error_code ec;

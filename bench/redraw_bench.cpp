@@ -58,12 +58,14 @@ int main(int argc, char** argv) {
   printf("scene pixels drawn: %d\n", lit);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double road = MedianSeconds(FullRedraw, 9);
-  const double batch = MedianSeconds(BatchedSegments, 9);
+  const bench::Rounds t = bench::Interleave(
+      {bench::ProcessorTimed(FullRedraw), bench::ProcessorTimed(BatchedSegments)});
+  const bench::Ratio r = t.RatioOf(0, 1);
   printf(
       "full redraw of %d faces (%zu segments): %.2f ms; same segments batched: %.2f ms; ratio "
-      "%.2f\n",
-      kFaces, Segments.size(), road * 1e3, batch * 1e3, road / batch);
+      "%.2f %s\n",
+      kFaces, Segments.size(), t.Median(0) * 1e3, t.Median(1) * 1e3, r.median,
+      bench::Spread(r).c_str());
   benchmark::Shutdown();
   return 0;
 }

@@ -55,7 +55,8 @@ void FullRedraw() {
 // the pixmap and another on the window.
 void FullRedrawUnbatched() {
   X11PortSetLineBatching(0);
-  FullRedraw();
+  RedrawViewport();
+  SyncAdapter();
   X11PortSetLineBatching(1);
 }
 
@@ -164,17 +165,23 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double road = MedianSeconds(FullRedraw, 9);
-  const double unbatched = MedianSeconds(FullRedrawUnbatched, 9);
-  const double adapter = MedianSeconds(AdapterSegments, 9);
-  const double batch = MedianSeconds(OneRequest, 9);
+  // The unbatched redraw is slow: it has rounds of its own, so that the quick steps get as many
+  // as they can use.
+  const bench::Rounds t = bench::Interleave(
+      {bench::Timed(FullRedraw), bench::Timed(AdapterSegments), bench::Timed(OneRequest)});
+  const bench::Rounds slow =
+      bench::Interleave({bench::Timed(FullRedrawUnbatched), bench::Timed(OneRequest)});
+  const bench::Ratio road = t.RatioOf(0, 2), unbatched = slow.RatioOf(0, 1),
+                     adapter = t.RatioOf(1, 2);
   printf(
       "X server: full redraw of %d faces (%zu segments): %.2f ms; the same segments one by one "
       "through the adapter: %.2f ms; in one XDrawSegments request: %.2f ms\n"
-      "ratio full redraw / one request: %.2f (line batching off: %.2f, %.2f ms); adapter one "
-      "by one / one request: %.2f\n",
-      kFaces, Segments.size(), road * 1e3, adapter * 1e3, batch * 1e3, road / batch,
-      unbatched / batch, unbatched * 1e3, adapter / batch);
+      "ratio full redraw / one request: %.2f %s\n"
+      "line batching off / one request: %.2f %s\n"
+      "adapter one by one / one request: %.2f %s\n",
+      kFaces, Segments.size(), t.Median(0) * 1e3, t.Median(1) * 1e3, t.Median(2) * 1e3, road.median,
+      bench::Spread(road).c_str(), unbatched.median, bench::Spread(unbatched).c_str(),
+      adapter.median, bench::Spread(adapter).c_str());
   benchmark::Shutdown();
   XFreeGC(Bench, BenchGc);
   XCloseDisplay(Bench);

@@ -115,15 +115,18 @@ int main(int argc, char** argv) {
   WritePovScene();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double shade = MedianSeconds(Shade, 7);
   const int height = 2 * WorkView.halfHeight, width = height * ScreenInfo.maxX / ScreenInfo.maxY;
-  const double pov = MedianProgramSeconds(
-      {"povray", "+Ishade.pov", "+Oshade.png", "+FN", "+W" + std::to_string(width),
-       "+H" + std::to_string(height), "-A", "-D", "-V"},
-      Dir, 3);
+  const bench::Rounds t = bench::Interleave(
+      {bench::Timed(Shade),
+       bench::Program({"povray", "+Ishade.pov", "+Oshade.png", "+FN", "+W" + std::to_string(width),
+                       "+H" + std::to_string(height), "-A", "-D", "-V"},
+                      Dir)});
+  const bench::Ratio r = t.RatioOf(1, 0, 0);
   printf(
-      "SHADE of %ld triangles at %d x %d: %.1f ms vs POV-Ray 3.7 %.1f ms, POV-Ray / SHADE %.1f\n",
-      Triangles, width, height, shade * 1e3, pov * 1e3, pov / shade);
+      "SHADE of %ld triangles at %d x %d: %.1f ms vs POV-Ray 3.7 %.1f ms, POV-Ray / SHADE %.1f "
+      "%s\n",
+      Triangles, width, height, t.Median(0) * 1e3, t.Median(1) * 1e3, r.median,
+      bench::Spread(r).c_str());
   benchmark::Shutdown();
   for (const char* name : {"shade.pov", "shade.png"}) unlink((Dir + "/" + name).c_str());
   rmdir(Dir.c_str());

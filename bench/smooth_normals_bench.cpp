@@ -80,9 +80,12 @@ int main(int argc, char** argv) {
   for (int side : {100, 316}) {
     Side = side;
     Spool();
-    const double smooth = MedianSeconds(Smooth, 5), flat = MedianSeconds(Flat, 5);
-    printf("%d smooth triangles: %.1f ms vs %.1f ms flat, ratio %.2f", 2 * side * side,
-           smooth * 1e3, flat * 1e3, smooth / flat);
+    const bench::Rounds t =
+        bench::Interleave({bench::ProcessorTimed(Smooth), bench::ProcessorTimed(Flat)});
+    const bench::Ratio r = t.RatioOf(0, 1);
+    const double smooth = t.Median(0);
+    printf("%d smooth triangles: %.1f ms vs %.1f ms flat, ratio %.2f %s", 2 * side * side,
+           smooth * 1e3, t.Median(1) * 1e3, r.median, bench::Spread(r).c_str());
     if (previous > 0)
       printf("; %.1f times the time for %.1f times the triangles", smooth / previous,
              (316.0 * 316) / (100.0 * 100));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "bench/bench_timing.h"
 #include "files/render_settings.h"
 #include "files/work_file.h"
 #include "model/layer.h"
@@ -106,13 +107,6 @@ double StartToPrompt(std::vector<std::string> args) {
   return ms;
 }
 
-double Median(std::vector<std::string> args, int runs) {
-  std::vector<double> t;
-  for (int i = 0; i < runs; ++i) t.push_back(StartToPrompt(args));
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
 int Run(const std::vector<std::string>& args) {
   pid_t pid;
   std::vector<std::string> a = args;
@@ -166,13 +160,20 @@ int main(int argc, char** argv) {
   const std::string big = Home + "/work/big.qvb";
   if (!SaveWorkFile(big.c_str())) return 1;
 
-  const double bare = Median({Self, "--bare-window", Transcript}, 5);
-  const double empty = Median({Program}, 5);
-  const double large = Median({Program, big}, 5);
+  // One round: the bare window, the empty drawing, the large drawing, each to its prompt.
+  auto toPrompt = [](std::vector<std::string> args) {
+    return [args] { return StartToPrompt(args) / 1e3; };
+  };
+  // A start is short next to the load's swings: more rounds than the least.
+  const bench::Rounds t = bench::Interleave({toPrompt({Self, "--bare-window", Transcript}),
+                                             toPrompt({Program}), toPrompt({Program, big})},
+                                            15);
+  const bench::Ratio empty = t.RatioOf(1, 0), large = t.RatioOf(2, 0);
   printf(
       "start-up to the first prompt under X: bare Xlib window %.1f ms; the program with an "
-      "empty drawing %.1f ms (ratio %.2f); with %d primitives %.1f ms (ratio %.2f)\n",
-      bare, empty, empty / bare, kPrimitives, large, large / bare);
+      "empty drawing %.1f ms (ratio %.2f) %s; with %d primitives %.1f ms (ratio %.2f) %s\n",
+      t.Median(0) * 1e3, t.Median(1) * 1e3, empty.median, bench::Spread(empty).c_str(), kPrimitives,
+      t.Median(2) * 1e3, large.median, bench::Spread(large).c_str());
   if (getenv("QVB_BENCH_KEEP")) {
     printf("kept %s\n", dir.c_str());
     return 0;

@@ -88,9 +88,11 @@ BENCHMARK(BM_FacesWrittenOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void Report(const char* what, bool spline) {
   Make(spline);
-  const double road = MedianSeconds(Road, 5), write = MedianSeconds(WriteOnly, 5);
-  printf("%s: %zu faces generated in %.1f ms; written only: %.1f ms; ratio %.2f\n", what,
-         Faces.size(), road * 1e3, write * 1e3, road / write);
+  const bench::Rounds t =
+      bench::Interleave({bench::ProcessorTimed(Road), bench::ProcessorTimed(WriteOnly)});
+  const bench::Ratio r = t.RatioOf(0, 1);
+  printf("%s: %zu faces generated in %.1f ms; written only: %.1f ms; ratio %.2f %s\n", what,
+         Faces.size(), t.Median(0) * 1e3, t.Median(1) * 1e3, r.median, bench::Spread(r).c_str());
 }
 
 }  // namespace

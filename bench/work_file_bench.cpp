@@ -108,13 +108,18 @@ int main(int argc, char** argv) {
   fclose(f);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double save = MedianSeconds(Save, 7), write = MedianSeconds(RawWrite, 7);
-  const double load = MedianSeconds(Load, 7), read = MedianSeconds(RawRead, 7);
+  // Saving waits for the disk (both sides sync); loading reads the file from memory once warm.
+  // Each pair has rounds of its own, so the quick load gets as many as it can use.
+  const bench::Rounds saving = bench::Interleave({bench::Timed(Save), bench::Timed(RawWrite)});
+  const bench::Rounds loading =
+      bench::Interleave({bench::ProcessorTimed(Load), bench::ProcessorTimed(RawRead)});
+  const bench::Ratio save = saving.RatioOf(0, 1), load = loading.RatioOf(0, 1);
   printf(
-      "work file of %d primitives (%zu bytes): save %.1f ms vs one fwrite %.1f ms, ratio %.2f; "
-      "load %.1f ms vs one fread %.1f ms, ratio %.2f\n",
-      kPrimitives, Bytes.size(), save * 1e3, write * 1e3, save / write, load * 1e3, read * 1e3,
-      load / read);
+      "work file of %d primitives (%zu bytes): save %.1f ms vs one fwrite %.1f ms, ratio %.2f %s; "
+      "load %.1f ms vs one fread %.1f ms, ratio %.2f %s\n",
+      kPrimitives, Bytes.size(), saving.Median(0) * 1e3, saving.Median(1) * 1e3, save.median,
+      bench::Spread(save).c_str(), loading.Median(0) * 1e3, loading.Median(1) * 1e3, load.median,
+      bench::Spread(load).c_str());
   benchmark::Shutdown();
   std::error_code ec;
   std::filesystem::remove_all(Dir, ec);
