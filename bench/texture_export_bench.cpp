@@ -81,10 +81,15 @@ int main(int argc, char** argv) {
   BuildScene(kManyRecords);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double many = MedianSeconds(Export, 3);
+  // The two scenes cannot share a round (one texture file at a time): medians of three each.
+  auto medianOfThree = [] {
+    return bench::MedianOf({bench::SecondsOf(Export), bench::SecondsOf(Export),
+                            bench::SecondsOf(Export)});
+  };
+  const double many = medianOfThree();
   WriteRecords(3);
   BuildScene(3);
-  const double few = MedianSeconds(Export, 3);
+  const double few = medianOfThree();
   printf(
       "scene export of %d faces: %d texture records %.1f ms vs 3 records %.1f ms, ratio %.2f\n",
       kFaces, kManyRecords, many * 1e3, few * 1e3, many / few);
