@@ -27,7 +27,6 @@ namespace {
 constexpr int kConvertPage = 1010;
 constexpr int kModeDefault = 7;  // a typed number or an empty answer; points refused
 constexpr int kModeCopies = 23;  // typed numbers only; an empty answer fails
-constexpr int kPArrayCommand = 312;
 constexpr double kPointTolerance = 1e-6;
 
 // PickedPoly must not outlive the record it points at.
@@ -173,7 +172,7 @@ int Com_PArray() {
   ArrayPath = PickedPoly;
   // An empty answer in the selection below chooses the last command: with this one as the
   // last command it finishes the selection instead.
-  PendingCommand = LastCommand = kPArrayCommand;
+  PendingCommand = LastCommand = kCommandPArray;
   CmdPrintf("\nPARRAY> Select Objects");
   if (!SelectObjects()) return 0;
   ArrayType = 3;
@@ -252,13 +251,13 @@ int Com_Join() {
 }
 
 void RegisterConstructionCommands() {
-  SetCommandHandler(214, Com_Coons);
-  SetCommandHandler(215, Com_RulSurf);
-  SetCommandHandler(216, Com_Extrude);
-  SetCommandHandler(217, Com_Revolution);
-  SetCommandHandler(218, Com_ConeSweep);
-  SetCommandHandler(232, Com_Wall);
-  SetCommandHandler(312, Com_PArray);
-  SetCommandHandler(315, Com_Join);
-  SetCommandHandler(316, Com_Thicken);
+  SetCommandHandler(kCommandCoons, Com_Coons);
+  SetCommandHandler(kCommandRulSurf, Com_RulSurf);
+  SetCommandHandler(kCommandExtrude, Com_Extrude);
+  SetCommandHandler(kCommandRevolution, Com_Revolution);
+  SetCommandHandler(kCommandConeSweep, Com_ConeSweep);
+  SetCommandHandler(kCommandWall, Com_Wall);
+  SetCommandHandler(kCommandPArray, Com_PArray);
+  SetCommandHandler(kCommandJoin, Com_Join);
+  SetCommandHandler(kCommandThicken, Com_Thicken);
 }
