@@ -24,7 +24,6 @@ PolyObject* PickedPoly = nullptr;
 
 namespace {
 
-constexpr int kConvertPage = 1010;
 constexpr int kModeDefault = 7;  // a typed number or an empty answer; points refused
 constexpr int kModeCopies = 23;  // typed numbers only; an empty answer fails
 constexpr double kPointTolerance = 1e-6;
@@ -84,7 +83,7 @@ void DrawPicked(PolyObject* p) {
 }
 
 int Com_Extrude() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("EXTRUDE> Select polyline to convert: ")) return 0;
   PolyObject* p = PickedPoly;
   Vector3 a, b;
@@ -98,7 +97,7 @@ int Com_Extrude() {
 }
 
 int Com_Revolution() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("REVOLUTION> Select polyline to convert: ")) return 0;
   PolyObject* p = PickedPoly;
   Vector3 a, b;
@@ -114,7 +113,7 @@ int Com_Revolution() {
 }
 
 int Com_ConeSweep() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("CONE-SWEEP> Select polyline to convert: ")) return 0;
   PolyObject* p = PickedPoly;
   Vector3 apex;
@@ -167,7 +166,7 @@ int Com_Wall() {
 }
 
 int Com_PArray() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("PARRAY> Select polyline: ")) return 0;
   ArrayPath = PickedPoly;
   // An empty answer in the selection below chooses the last command: with this one as the
@@ -191,7 +190,7 @@ int Com_PArray() {
 }
 
 int Com_Join() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("JOIN> Select polyline #1: ")) return 0;
   PolyObject* a = PickedPoly;
   const int colourA = SelectedColor;
@@ -199,7 +198,7 @@ int Com_Join() {
   PolyObject* b = nullptr;
   int colourB = 0;
   for (;;) {
-    ShowSideMenu(kConvertPage);
+    ShowSideMenu(kSelectPage);
     if (!SelectPolyline("JOIN> Select polyline #2: ")) return 0;
     b = PickedPoly;
     colourB = SelectedColor;

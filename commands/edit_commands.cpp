@@ -21,12 +21,6 @@
 
 namespace {
 
-constexpr int kSelectPage = 1010;
-constexpr int kScalePage = 1021;
-constexpr int kPointsPage = 1027;
-constexpr int kArrayPage = 1510;
-constexpr int kAssignPage = 1511;
-
 // Answer modes: points refused (an empty Enter is the empty answer), and the same with an
 // empty Enter acting as at the Command prompt.
 constexpr int kNoPoints = kInputNoPoints;

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kMeshPage = 1032;
-constexpr int kPrimPolyPage = 1033;
 constexpr int kMaxSteps = kMaxPolySteps;
 constexpr int kPickPixels = 3;
 
