@@ -26,6 +26,7 @@
 #include "model/walks.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
+#include "ui/command_numbers.h"
 #include "ui/drawing_aids.h"
 #include "ui/picture.h"
 #include "ui/selection_prompt.h"

@@ -3,10 +3,9 @@
 // only through this list. One entry per number: where command.dat gives a number two names (the
 // point filters ".X" and "XF"), the entry carries the first.
 //
-// (The enum is CommandId: CommandNumber is the lookup by name in ui/command_table.h.)
 // QVB_COMMAND_NUMBERS(X) expands X(identifier, "NAME", number) once per command, so the enum
 // and the table beside it cannot drift apart; the table lets a test walk the list against
-// command.dat.
+// command.dat. (The enum is CommandId: CommandNumber is the lookup by name in command_table.h.)
 #pragma once
 
 // clang-format off
@@ -77,7 +76,7 @@
   X(kCommandJoin, "JOIN", 315)                  \
   X(kCommandThicken, "THICKEN", 316)            \
   X(kCommandMirror, "MIRROR", 317)              \
-  /* Views: these run inside any prompt (but VIEWPORT) */ \
+  /* Views: all but VIEWPORT run inside any prompt */ \
   X(kCommandRedraw, "REDRAW", 401)              \
   X(kCommandZoomIn, "ZOOMIN", 402)              \
   X(kCommandZoomPrev, "ZOOMPREV", 403)          \
