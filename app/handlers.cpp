@@ -26,6 +26,7 @@
 #include "model/walks.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
+#include "ui/command_numbers.h"
 #include "ui/drawing_aids.h"
 #include "ui/picture.h"
 #include "ui/selection_prompt.h"
@@ -35,51 +36,51 @@
 void RegisterCommandHandlers() {
   // Files: the file commands with their browser, the scene export, RENDER with its option
   // file, and the render option dialogs.
-  SetCommandHandler(101, Com_Exit);
-  SetCommandHandler(102, Com_New);
-  SetCommandHandler(103, Com_Open);
-  SetCommandHandler(104, Com_Save);
-  SetCommandHandler(105, Com_SaveAs);
-  SetCommandHandler(106, Com_Merge);
-  SetCommandHandler(107, Com_ImportDxf);
-  SetCommandHandler(108, Com_ExportPov);
-  SetCommandHandler(120, Com_ImportRaw);
-  SetCommandHandler(150, Com_Clear);
-  SetCommandHandler(511, Com_NotAvailable);
-  SetCommandHandler(801, Com_Render);
-  SetCommandHandler(802, Com_RenderOptions);
-  SetCommandHandler(803, Com_DirOptions);
-  SetCommandHandler(804, Com_FogOptions);
-  SetCommandHandler(820, WriteRenderOptions);
+  SetCommandHandler(kCommandExit, Com_Exit);
+  SetCommandHandler(kCommandNew, Com_New);
+  SetCommandHandler(kCommandOpen, Com_Open);
+  SetCommandHandler(kCommandSave, Com_Save);
+  SetCommandHandler(kCommandSaveAs, Com_SaveAs);
+  SetCommandHandler(kCommandMerge, Com_Merge);
+  SetCommandHandler(kCommandImpDxf, Com_ImportDxf);
+  SetCommandHandler(kCommandExportPov, Com_ExportPov);
+  SetCommandHandler(kCommandImportRaw, Com_ImportRaw);
+  SetCommandHandler(kCommandClear, Com_Clear);
+  SetCommandHandler(kCommandNotAvail, Com_NotAvailable);
+  SetCommandHandler(kCommandRender, Com_Render);
+  SetCommandHandler(kCommandOptions, Com_RenderOptions);
+  SetCommandHandler(kCommandDirs, Com_DirOptions);
+  SetCommandHandler(kCommandFog, Com_FogOptions);
+  SetCommandHandler(kCommandWriteOptions, WriteRenderOptions);
 
   // Creation: polylines, arcs, circles, meshes and the box family.
-  SetCommandHandler(201, Com_Polyline);
-  SetCommandHandler(202, Com_PCube);
-  SetCommandHandler(203, Com_Pyramid);
-  SetCommandHandler(204, Com_Wedge);
-  SetCommandHandler(207, Com_Mesh);
-  SetCommandHandler(212, Com_Arc);
-  SetCommandHandler(213, Com_Circle);
+  SetCommandHandler(kCommandPolyline, Com_Polyline);
+  SetCommandHandler(kCommandPCube, Com_PCube);
+  SetCommandHandler(kCommandPyramid, Com_Pyramid);
+  SetCommandHandler(kCommandWedge, Com_Wedge);
+  SetCommandHandler(kCommandMesh, Com_Mesh);
+  SetCommandHandler(kCommandArc, Com_Arc);
+  SetCommandHandler(kCommandCircle, Com_Circle);
 
   // Constructions from picked polylines (EXTRUDE, REVOLUTION, CONE-SWEEP, THICKEN, WALL,
   // COONS, RULSURF, JOIN, PARRAY) and the helical creators STAIRCASE, SCREWTHREAD, SPRING.
   RegisterConstructionCommands();
   RegisterHelixCommands();
   // Creation: the Bezier mesh shapes (their editors are reached through EDIT).
-  SetCommandHandler(208, Com_Bezier);
+  SetCommandHandler(kCommandBezier, Com_Bezier);
   // EDIT on a polyline object enters the edit loop of its kind.
   KindOps[KIND_POLYLINE].edit = EditPolyObject;
 
   // Creation: the COMPLEX chooser and the solid primitives.
-  SetCommandHandler(219, Com_Complex);
-  SetCommandHandler(220, Com_Sphere);
-  SetCommandHandler(221, Com_Torus);
-  SetCommandHandler(222, Com_Disc);
-  SetCommandHandler(223, Com_Cube);
-  SetCommandHandler(224, Com_Cone);
-  SetCommandHandler(225, Com_Cylinder);
-  SetCommandHandler(226, Com_HeightField);
-  SetCommandHandler(227, Com_Plane);
+  SetCommandHandler(kCommandComplex, Com_Complex);
+  SetCommandHandler(kCommandSphere, Com_Sphere);
+  SetCommandHandler(kCommandTorus, Com_Torus);
+  SetCommandHandler(kCommandDisc, Com_Disc);
+  SetCommandHandler(kCommandCube, Com_Cube);
+  SetCommandHandler(kCommandCone, Com_Cone);
+  SetCommandHandler(kCommandCylinder, Com_Cylinder);
+  SetCommandHandler(kCommandHeightField, Com_HeightField);
+  SetCommandHandler(kCommandPlane, Com_Plane);
 
   // Faces, triangles and lights: their commands, their kinds in the scene walks and the
   // scene export, and the scene file's triangle unions (also of polyline objects).
@@ -90,50 +91,49 @@ void RegisterCommandHandlers() {
   InstallPovBicubicWriter();
   // Pipes and walls: their native shapes in the scene file.
   InstallPovPipeWallWriters();
-  SetCommandHandler(205, Com_Triangle);
-  SetCommandHandler(206, Com_Face);
-  SetCommandHandler(228, Com_SpotLight);
-  SetCommandHandler(229, Com_PointLight);
-  SetCommandHandler(230, Com_AreaLight);
+  SetCommandHandler(kCommandTriangle, Com_Triangle);
+  SetCommandHandler(kCommandFace, Com_Face);
+  SetCommandHandler(kCommandSpotLight, Com_SpotLight);
+  SetCommandHandler(kCommandPointLight, Com_PointLight);
+  SetCommandHandler(kCommandAreaLight, Com_AreaLight);
 
   // Viewport layout and the picture blocks.
-  SetCommandHandler(420, Com_Viewport);
-  SetCommandHandler(512, Com_Shape);
+  SetCommandHandler(kCommandViewport, Com_Viewport);
+  SetCommandHandler(kCommandShape, Com_Shape);
 
   // View commands that run inside any prompt: redraw, zooms, pan, the parallel and camera
   // views, duplicate viewport; and ABOUT.
   RegisterViewCommands();
-  SetCommandHandler(901, [] {
+  SetCommandHandler(kCommandAbout, [] {
     PendingCommand = 0;
     return Com_About();
   });
 
   // Drawing aids and the camera: AREA, ELEVATION, VPOINT (run inside any prompt), the
   // variables and camera dialogs, CAMERA by two points.
-  SetCommandHandler(602, Com_Area);
-  SetCommandHandler(603, Com_Elevation);
-  SetCommandHandler(604, Com_VPoint);
-  SetCommandHandler(502, Com_Variables);
-  SetCommandHandler(510, Com_CameraDialog);
-  SetCommandHandler(231, Com_Camera);
+  SetCommandHandler(kCommandArea, Com_Area);
+  SetCommandHandler(kCommandElevation, Com_Elevation);
+  SetCommandHandler(kCommandVPoint, Com_VPoint);
+  SetCommandHandler(kCommandVariables, Com_Variables);
+  SetCommandHandler(kCommandCamSet, Com_CameraDialog);
+  SetCommandHandler(kCommandCamera, Com_Camera);
 
   // Layers: the layers dialog with its transform dialogs and block layers.
-  SetCommandHandler(501, Com_Layers);
+  SetCommandHandler(kCommandLayers, Com_Layers);
 
-  // Object editing: EDIT (302) with the primitives' editors, the transform (313) and general
-  // (314) dialogs.
+  // Object editing: EDIT with the primitives' editors, the PTRANSFORM and GENERAL dialogs.
   RegisterObjectEditors();
 
   // Textures: the chooser with the make-texture dialog and its parts.
-  SetCommandHandler(503, Com_Texture);
+  SetCommandHandler(kCommandTexture, Com_Texture);
 
-  // Selection commands 952..957 (pick and window, by object or by layer).
+  // Selection commands SELLAYER..DESELWINDOW (pick and window, by object or by layer).
   RegisterSelectionCommands();
 
-  // Editing the selection (301, 303-311, 317) and the exchange exports RAW and DXF.
+  // Editing the selection (ERASE, MOVE..EXPLODE, MIRROR) and the exchange exports RAW and DXF.
   RegisterEditCommands();
-  SetCommandHandler(121, Com_ExportRaw);
-  SetCommandHandler(122, Com_ExportDxf);
+  SetCommandHandler(kCommandExportRaw, Com_ExportRaw);
+  SetCommandHandler(kCommandExportDxf, Com_ExportDxf);
   // Shading: SHADE.
-  SetCommandHandler(810, Com_Shade);
+  SetCommandHandler(kCommandShade, Com_Shade);
 }

@@ -154,6 +154,15 @@ int Cylinder(const char* head, const Unit* rows, int rowCount, double rowScale) 
 // The four corners of the square net, as multiples of 1.5 R.
 constexpr Unit kSquareRows[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
 
+// The picture buttons of bezier.dlg.
+enum : int {
+  kBezierSphere = 1,
+  kBezierDish = 2,
+  kBezierTorus = 3,
+  kBezierCylinder = 4,
+  kBezierCylinder2 = 5,
+};
+
 }  // namespace
 
 int BezierDialog() {
@@ -174,15 +183,15 @@ int BezierDialog() {
 int Com_Bezier() {
   PendingCommand = 0;
   switch (BezierDialog()) {
-    case 1:
+    case kBezierSphere:
       return Com_BSphere();
-    case 2:
+    case kBezierDish:
       return Com_BDish();
-    case 3:
+    case kBezierTorus:
       return Com_BTorus();
-    case 4:
+    case kBezierCylinder:
       return Com_BCylinder();
-    case 5:
+    case kBezierCylinder2:
       return Com_BCylinder2();
     default:
       return 0;

@@ -24,10 +24,8 @@ PolyObject* PickedPoly = nullptr;
 
 namespace {
 
-constexpr int kConvertPage = 1010;
 constexpr int kModeDefault = 7;  // a typed number or an empty answer; points refused
 constexpr int kModeCopies = 23;  // typed numbers only; an empty answer fails
-constexpr int kPArrayCommand = 312;
 constexpr double kPointTolerance = 1e-6;
 
 // PickedPoly must not outlive the record it points at.
@@ -85,7 +83,7 @@ void DrawPicked(PolyObject* p) {
 }
 
 int Com_Extrude() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("EXTRUDE> Select polyline to convert: ")) return 0;
   PolyObject* p = PickedPoly;
   Vector3 a, b;
@@ -99,7 +97,7 @@ int Com_Extrude() {
 }
 
 int Com_Revolution() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("REVOLUTION> Select polyline to convert: ")) return 0;
   PolyObject* p = PickedPoly;
   Vector3 a, b;
@@ -115,7 +113,7 @@ int Com_Revolution() {
 }
 
 int Com_ConeSweep() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("CONE-SWEEP> Select polyline to convert: ")) return 0;
   PolyObject* p = PickedPoly;
   Vector3 apex;
@@ -168,12 +166,12 @@ int Com_Wall() {
 }
 
 int Com_PArray() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("PARRAY> Select polyline: ")) return 0;
   ArrayPath = PickedPoly;
   // An empty answer in the selection below chooses the last command: with this one as the
   // last command it finishes the selection instead.
-  PendingCommand = LastCommand = kPArrayCommand;
+  PendingCommand = LastCommand = kCommandPArray;
   CmdPrintf("\nPARRAY> Select Objects");
   if (!SelectObjects()) return 0;
   ArrayType = 3;
@@ -192,7 +190,7 @@ int Com_PArray() {
 }
 
 int Com_Join() {
-  ShowSideMenu(kConvertPage);
+  ShowSideMenu(kSelectPage);
   if (!SelectPolyline("JOIN> Select polyline #1: ")) return 0;
   PolyObject* a = PickedPoly;
   const int colourA = SelectedColor;
@@ -200,7 +198,7 @@ int Com_Join() {
   PolyObject* b = nullptr;
   int colourB = 0;
   for (;;) {
-    ShowSideMenu(kConvertPage);
+    ShowSideMenu(kSelectPage);
     if (!SelectPolyline("JOIN> Select polyline #2: ")) return 0;
     b = PickedPoly;
     colourB = SelectedColor;
@@ -252,13 +250,13 @@ int Com_Join() {
 }
 
 void RegisterConstructionCommands() {
-  SetCommandHandler(214, Com_Coons);
-  SetCommandHandler(215, Com_RulSurf);
-  SetCommandHandler(216, Com_Extrude);
-  SetCommandHandler(217, Com_Revolution);
-  SetCommandHandler(218, Com_ConeSweep);
-  SetCommandHandler(232, Com_Wall);
-  SetCommandHandler(312, Com_PArray);
-  SetCommandHandler(315, Com_Join);
-  SetCommandHandler(316, Com_Thicken);
+  SetCommandHandler(kCommandCoons, Com_Coons);
+  SetCommandHandler(kCommandRulSurf, Com_RulSurf);
+  SetCommandHandler(kCommandExtrude, Com_Extrude);
+  SetCommandHandler(kCommandRevolution, Com_Revolution);
+  SetCommandHandler(kCommandConeSweep, Com_ConeSweep);
+  SetCommandHandler(kCommandWall, Com_Wall);
+  SetCommandHandler(kCommandPArray, Com_PArray);
+  SetCommandHandler(kCommandJoin, Com_Join);
+  SetCommandHandler(kCommandThicken, Com_Thicken);
 }

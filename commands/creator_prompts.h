@@ -3,9 +3,7 @@
 #pragma once
 
 #include "model/vector3.h"
-
-// The page of point answers (snaps, filters, Undo and Close) shown by the creators.
-constexpr int kPointsPage = 1027;
+#include "ui/side_menu_pages.h"
 
 // A point answer to prompt under input mode 16, with a LINE rubber band from *bandBase when
 // given; other answers ask again. 0 when another command was chosen (or an empty answer

@@ -21,12 +21,6 @@
 
 namespace {
 
-constexpr int kSelectPage = 1010;
-constexpr int kScalePage = 1021;
-constexpr int kPointsPage = 1027;
-constexpr int kArrayPage = 1510;
-constexpr int kAssignPage = 1511;
-
 // Answer modes: points refused (an empty Enter is the empty answer), and the same with an
 // empty Enter acting as at the Command prompt.
 constexpr int kNoPoints = kInputNoPoints;
@@ -385,17 +379,17 @@ int Com_Explode() {
 }
 
 void RegisterEditCommands() {
-  SetCommandHandler(301, Com_Erase);
-  SetCommandHandler(303, Com_Move);
-  SetCommandHandler(304, Com_Copy);
-  SetCommandHandler(305, Com_Rotate);
-  SetCommandHandler(306, Com_Scale);
-  SetCommandHandler(307, Com_ChangeLayer);
-  SetCommandHandler(308, Com_Assign);
-  SetCommandHandler(309, Com_Gravity);
-  SetCommandHandler(310, Com_Array);
-  SetCommandHandler(311, Com_Explode);
-  SetCommandHandler(317, Com_Mirror);
+  SetCommandHandler(kCommandErase, Com_Erase);
+  SetCommandHandler(kCommandMove, Com_Move);
+  SetCommandHandler(kCommandCopy, Com_Copy);
+  SetCommandHandler(kCommandRotate, Com_Rotate);
+  SetCommandHandler(kCommandScale, Com_Scale);
+  SetCommandHandler(kCommandChange, Com_ChangeLayer);
+  SetCommandHandler(kCommandAssign, Com_Assign);
+  SetCommandHandler(kCommandGravity, Com_Gravity);
+  SetCommandHandler(kCommandArray, Com_Array);
+  SetCommandHandler(kCommandExplode, Com_Explode);
+  SetCommandHandler(kCommandMirror, Com_Mirror);
   // ASSIGN Texture gives the selection the texture last chosen.
   Hooks.currentTextureName = CurrentTexture;
   Hooks.print = PrintModelText;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kMeshPage = 1032;
-constexpr int kPrimPolyPage = 1033;
 constexpr int kPickPixels = 3;
 
 enum SelectionMode { kAdding, kRemoving };

@@ -31,10 +31,6 @@ constexpr int kModeValue = 3;
 constexpr int kMaxSegments = kMaxMeshCount;
 constexpr int kMaxSteps = kMaxPolySteps;
 
-constexpr int kPolylinePage = 1031;
-constexpr int kRevolutionPage = 1028;
-constexpr int kSweepPage = 1030;
-
 constexpr const char* kPolylineWords = "E,C,O,S,F,R,M,N,P,A,D,B,PI,R1,R2,TS,TR,TN,ED,ST,W,H,WI,WR";
 
 bool Is(const char* word, const char* k) {

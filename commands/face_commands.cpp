@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr int kPointsPage = 1027;
-constexpr int kTriangleEditPage = 1045;
-constexpr int kFaceEditPage = 1046;
-
 // The corners of a record as an array and back (the records keep them as named fields).
 void Corners(const FaceRecord& f, Vector3 c[4]) {
   c[0] = f.c0, c[1] = f.c1, c[2] = f.c2, c[3] = f.c3;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kPointsPage = 1027;
-
 // Drawing bounds: the stored counts come from dialogs and files and may be anything; the
 // symbol stays a symbol (the stored values are left as they are).
 constexpr int kMaxDrawnSamples = 64;

@@ -25,13 +25,11 @@
 
 namespace {
 
-constexpr int kPickPage = 1010;
-
 // Exactly one selected object is taken as it is; otherwise one is picked. 0 when the pick
 // was broken off.
 int PickOne() {
   if (SelectedCount == 1) return 1;
-  ShowSideMenu(kPickPage);
+  ShowSideMenu(kSelectPage);
   SingleSelectMode = 1;
   return SelectObjects() ? 1 : 0;
 }
@@ -74,7 +72,7 @@ double* Slot(PrimitiveRecord* r, const EditorOption& o) {
 
 constexpr EditorOption kT{kTransform, nullptr}, kG{kGeneral, nullptr}, kE{kExit, nullptr};
 
-const Editor kSphere{1090,
+const Editor kSphere{kSphereEditPage,
                      "R,T,G,OR,E",
                      "\nSPHERE Edit <Radius,Transform,General,OR,Exit>: ",
                      {{kValue, "\nSPHERE> Set Radius <%g>: ", &PrimitiveRecord::r1},
@@ -82,7 +80,7 @@ const Editor kSphere{1090,
                       kG,
                       {kOrder, "\nSHPERE> Order of Rotation? (0=X-Z-Y, 1=X-Y-Z) <%d>: "},
                       kE}};
-const Editor kTorus{1091,
+const Editor kTorus{kTorusEditPage,
                     "I,O,T,G,OR,E",
                     "\nTORUS Edit <Inner,Outer,Transform,General,OR,Exit>: ",
                     {{kValue, "\nTORUS> Set Inner Radius <%g>: ", &PrimitiveRecord::r1},
@@ -91,7 +89,7 @@ const Editor kTorus{1091,
                      kG,
                      {kOrder, "\nTORUS> Order of Rotation? (0=X-Z-Y, 1=X-Y-Z) <%d>: "},
                      kE}};
-const Editor kDisc{1092,
+const Editor kDisc{kDiscEditPage,
                    "I,O,T,G,OR,E",
                    "\nDISC Edit <Inner,Outer,Transform,General,OR,Exit>: ",
                    {{kDiscInner, "\nDISC> Set Inner Radius <%g>: ", &PrimitiveRecord::r1},
@@ -100,7 +98,7 @@ const Editor kDisc{1092,
                     kG,
                     {kOrder, "\nDISC> Order of Rotation? (0=X-Z-Y, 1=X-Y-Z) <%d>: "},
                     kE}};
-const Editor kCone{1093,
+const Editor kCone{kConeEditPage,
                    "R1,R2,L,C,T,G,OR,E",
                    "\nCONE Edit <Radius1,Radius2,Length,Close,Transform,General,OR,Exit>: ",
                    {{kValue, "\nCONE> Set Radius #1 <%g>: ", &PrimitiveRecord::r1},
@@ -111,7 +109,7 @@ const Editor kCone{1093,
                     kG,
                     {kOrder, "\nCONE> Order of Rotation? (0=X-Z-Y, 1=X-Y-Z) <%d>: "},
                     kE}};
-const Editor kCube{1094,
+const Editor kCube{kCubeEditPage,
                    "X,Y,Z,T,G,OR,E",
                    "\nCUBE Edit <Xlength,Ylength,Zlength,Transform,General,OR,Exit>: ",
                    {{kValue, "\nCUBE> Set X Length <%g>: ", nullptr, 0},
@@ -122,7 +120,7 @@ const Editor kCube{1094,
                     {kOrder, "\nCUBE> Order of Rotation? (0=X-Z-Y, 1=X-Y-Z) <%d>: "},
                     kE}};
 const Editor kHeightField{
-    1095,
+    kHeightFieldEditPage,
     "X,Y,Z,F,FT,W,T,G,OR,E",
     "\nHEIGHTFIELD Edit <X,Y,Z,Filename,FileType,Water_level,Transform,General,OR,Exit>: ",
     {{kValue, "\nHEIGHTFIELD> Set X Length <%g>: ", nullptr, 0, true},
@@ -460,7 +458,7 @@ int Com_EditPrimitiveTransform() {
 
 void RegisterObjectEditors() {
   KindOps[KIND_PRIMITIVE].edit = EditPrimitiveObject;
-  SetCommandHandler(302, Com_EditObject);
-  SetCommandHandler(313, Com_EditPrimitiveTransform);
-  SetCommandHandler(314, Com_EditGeneral);
+  SetCommandHandler(kCommandEdit, Com_EditObject);
+  SetCommandHandler(kCommandPTransform, Com_EditPrimitiveTransform);
+  SetCommandHandler(kCommandGeneral, Com_EditGeneral);
 }

@@ -230,7 +230,7 @@ int Com_Spring() {
 }
 
 void RegisterHelixCommands() {
-  SetCommandHandler(209, Com_Staircase);
-  SetCommandHandler(210, Com_ScrewThread);
-  SetCommandHandler(211, Com_Spring);
+  SetCommandHandler(kCommandStaircase, Com_Staircase);
+  SetCommandHandler(kCommandScrewThread, Com_ScrewThread);
+  SetCommandHandler(kCommandSpring, Com_Spring);
 }

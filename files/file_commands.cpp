@@ -68,7 +68,7 @@ int Com_New() {
   if (!SaveIfAsked(Ask("NEW> Save changes to <%s>? <Yes,No> <N>: ", "Y,N"), 1)) return 0;
   // The command loop ends and start-up loads the default drawing as a new, untitled one.
   WorkFilePath[0] = '\0';
-  ShowSideMenu(1000);
+  ShowSideMenu(kMainPage);
   return 1;
 }
 
@@ -166,7 +166,7 @@ int Com_NotAvailable() {
 
 int Com_Exit() {
   PendingCommand = 0;
-  ShowSideMenu(1512);
+  ShowSideMenu(kExitPage);
   // The keywords are N,Y: only N (1) leaves without saving; Enter saves.
   int answer = Ask("\nEXIT> Save changes to <%s>? <Yes,No> <Yes>: ", "N,Y");
   if (answer == kChosenInstead) return 0;

@@ -61,7 +61,7 @@ struct RawImport {
 int PlaceGroup(RawImport& r, const char* announce) {
   r.pending = 0;
   CmdPrintf(announce, r.group.empty() ? "<noname>" : r.group.c_str());
-  ShowSideMenu(1027);
+  ShowSideMenu(kPointsPage);
   Vector3 origin;
   SetRubberBand(&origin, "OBJECT", "MOVE");
   SetKeywords("", 0, 0);

@@ -59,12 +59,11 @@ void EditAbsReal(Dialog* d, int id, double* setting, double limit) {
 
 // A text field of capacity characters: the typed text is stored when it fits; an over-long
 // name is refused rather than cut into another name.
-template <size_t N>
-void EditText(Dialog* d, int id, char (&setting)[N], int capacity, bool file) {
+void EditText(Dialog* d, int id, char* setting, size_t size, int capacity, bool file) {
   if (EditInput(d, id)) {
     std::string why = TextSettingRefusal(d->editText, capacity, file);
     if (why.empty())
-      CopyText(setting, d->editText);
+      CopyText(setting, size, d->editText);
     else
       CmdPrintf("\n%s", why.c_str());
   }
@@ -74,16 +73,6 @@ void EditText(Dialog* d, int id, char (&setting)[N], int capacity, bool file) {
 bool Load(Dialog* d, const char* name) {
   // The engine prints "Can't find <name>, or Out of Memory!" when the file does not load.
   return LoadSupportDialog(d, name) != 0;
-}
-
-int RunUntilClosed(Dialog* d, void (*handle)(Dialog*, int)) {
-  for (;;) {
-    DialogResult r;
-    RunDialog(d, &r);
-    if (r.id == 1) return 1;
-    if (r.id == -1) return 0;
-    handle(d, r.id);
-  }
 }
 
 // One pick from a chooser of count entries: the pressed id minus 1, cancel counting as the
@@ -98,107 +87,180 @@ int Choose(const char* name, int count) {
   return id - 1;
 }
 
+// What an element of an option dialog holds, how it is shown, and what a press on it does.
+enum class Kind {
+  kCheck,      // a check box over a flag; a press flips it
+  kAbsInt,     // a whole number, its sign dropped, at most limit (kNoLimit: none)
+  kSignedInt,  // a whole number with its sign
+  kAbsReal,    // a real, its sign dropped, at most limit
+  kText,       // a text of at most limit characters
+  kFileName,   // the same, and no "/"
+  kShown,      // a text shown again when pressed, never edited here
+  kAction,     // a button or a chooser: show (if any) and press call functions
+};
+
+struct Element {
+  int id;
+  Kind kind;
+  int* number = nullptr;   // kCheck, kAbsInt, kSignedInt
+  double* real = nullptr;  // kAbsReal
+  char* text = nullptr;    // kText, kFileName, kShown
+  size_t size = 0;         // the text's buffer
+  double limit = kNoLimit;
+  int least = 0;  // kAbsInt: a smaller value is raised to it after the edit (0: none)
+  void (*show)(Dialog*) = nullptr;
+  void (*press)(Dialog*) = nullptr;
+};
+
+constexpr Element Check(int id, int* flag) {
+  return {id, Kind::kCheck, flag};
+}
+constexpr Element AbsInt(int id, int* value, long long limit, int least = 0) {
+  return {id, Kind::kAbsInt, value, nullptr, nullptr, 0, static_cast<double>(limit), least};
+}
+constexpr Element SignedInt(int id, int* value) {
+  return {id, Kind::kSignedInt, value};
+}
+constexpr Element AbsReal(int id, double* value, double limit) {
+  return {id, Kind::kAbsReal, nullptr, value, nullptr, 0, limit};
+}
+template <size_t N>
+constexpr Element Text(int id, char (&text)[N], int capacity) {
+  return {id, Kind::kText, nullptr, nullptr, text, N, static_cast<double>(capacity)};
+}
+template <size_t N>
+constexpr Element FileName(int id, char (&text)[N], int capacity) {
+  return {id, Kind::kFileName, nullptr, nullptr, text, N, static_cast<double>(capacity)};
+}
+template <size_t N>
+constexpr Element Shown(int id, char (&text)[N]) {
+  return {id, Kind::kShown, nullptr, nullptr, text, N};
+}
+constexpr Element Action(int id, void (*show)(Dialog*), void (*press)(Dialog*)) {
+  Element e{id, Kind::kAction};
+  e.show = show;
+  e.press = press;
+  return e;
+}
+
+void ShowElement(Dialog* d, const Element& e) {
+  switch (e.kind) {
+    case Kind::kCheck:
+      SetCheck(d, e.id, *e.number);
+      break;
+    case Kind::kAbsInt:
+    case Kind::kSignedInt:
+      ShowInt(d, e.id, *e.number);
+      break;
+    case Kind::kAbsReal:
+      ShowReal(d, e.id, *e.real);
+      break;
+    case Kind::kText:
+    case Kind::kFileName:
+    case Kind::kShown:
+      SetInputText(d, e.id, e.text);
+      break;
+    case Kind::kAction:
+      if (e.show) e.show(d);
+      break;
+  }
+}
+
+void PressElement(Dialog* d, const Element& e) {
+  switch (e.kind) {
+    case Kind::kCheck:
+      Toggle(d, e.id, e.number);
+      break;
+    case Kind::kAbsInt:
+      EditAbsInt(d, e.id, e.number, static_cast<long long>(e.limit));
+      if (e.least) {
+        if (*e.number < e.least) *e.number = e.least;
+        ShowInt(d, e.id, *e.number);
+      }
+      break;
+    case Kind::kSignedInt:
+      EditSignedInt(d, e.id, e.number);
+      break;
+    case Kind::kAbsReal:
+      EditAbsReal(d, e.id, e.real, e.limit);
+      break;
+    case Kind::kText:
+    case Kind::kFileName:
+      EditText(d, e.id, e.text, e.size, static_cast<int>(e.limit), e.kind == Kind::kFileName);
+      break;
+    case Kind::kShown:
+      SetInputText(d, e.id, e.text);
+      break;
+    case Kind::kAction:
+      if (e.press) e.press(d);
+      break;
+  }
+}
+
+// Loads the dialog, shows its elements in the table's order, and handles every press through
+// the same table until element 1 (1) or the cancel code (0) closes it.
+template <size_t N>
+int RunOptionDialog(const char* name, const Element (&elements)[N]) {
+  Dialog d;
+  if (!Load(&d, name)) return 0;
+  for (const Element& e : elements) ShowElement(&d, e);
+  for (;;) {
+    DialogResult r;
+    RunDialog(&d, &r);
+    if (r.id == 1) return 1;
+    if (r.id == -1) return 0;
+    for (const Element& e : elements)
+      if (e.id == r.id) {
+        PressElement(&d, e);
+        break;
+      }
+  }
+}
+
+// The settings every table below points into.
+constexpr RenderOptions& o = RenderSettings;
+
 void ShowPalette(Dialog* d) {
-  int p = RenderSettings.palette;
+  int p = o.palette;
   SetInputText(d, 11, p >= 0 && p < kPaletteCount ? PaletteNames[p].name : "");
 }
 
 void ShowDisplayType(Dialog* d) {
-  int t = RenderSettings.displayType;
+  int t = o.displayType;
   SetInputText(d, 12, t >= 0 && t < kDisplayTypeCount ? DisplayTypeNames[t] : "");
 }
 
-void ShowOptions(Dialog* d) {
-  const RenderOptions& o = RenderSettings;
-  SetCheck(d, 4, o.displayOn);
-  SetCheck(d, 5, o.partialOn);
-  SetCheck(d, 6, o.antialiasOn);
-  SetCheck(d, 7, o.switchX);
-  SetCheck(d, 8, o.switchP);
-  SetCheck(d, 9, o.switchC);
-  SetCheck(d, 10, o.verbose);
-  ShowPalette(d);
-  ShowDisplayType(d);
-  ShowInt(d, 13, o.width);
-  ShowInt(d, 14, o.height);
-  ShowInt(d, 15, o.endColumn);
-  ShowInt(d, 16, o.endRow);
-  ShowInt(d, 17, o.startColumn);
-  ShowInt(d, 18, o.startRow);
-  ShowInt(d, 19, o.antialiasDepth);
-  ShowReal(d, 20, o.jitter);
-  ShowReal(d, 21, o.antialiasThreshold);
-}
-
-void HandleOptions(Dialog* d, int id) {
-  RenderOptions& o = RenderSettings;
-  switch (id) {
-    case 2:
-      FogDialog();
-      break;
-    case 3:
-      DirsDialog();
-      break;
-    case 4:
-      Toggle(d, id, &o.displayOn);
-      break;
-    case 5:
-      Toggle(d, id, &o.partialOn);
-      break;
-    case 6:
-      Toggle(d, id, &o.antialiasOn);
-      break;
-    case 7:
-      Toggle(d, id, &o.switchX);
-      break;
-    case 8:
-      Toggle(d, id, &o.switchP);
-      break;
-    case 9:
-      Toggle(d, id, &o.switchC);
-      break;
-    case 10:
-      Toggle(d, id, &o.verbose);
-      break;
-    case 11:
-      o.palette = ChoosePalette();
-      ShowPalette(d);
-      break;
-    case 12:
-      o.displayType = ChooseDisplayType();
-      ShowDisplayType(d);
-      break;
-    case 13:
-      EditAbsInt(d, id, &o.width, 32768);
-      break;
-    case 14:
-      EditAbsInt(d, id, &o.height, 32768);
-      break;
-    case 15:
-      EditAbsInt(d, id, &o.endColumn, 32767);
-      break;
-    case 16:
-      EditAbsInt(d, id, &o.endRow, 32767);
-      break;
-    case 17:
-      EditAbsInt(d, id, &o.startColumn, 32767);
-      break;
-    case 18:
-      EditAbsInt(d, id, &o.startRow, 32767);
-      break;
-    case 19:
-      EditSignedInt(d, id, &o.antialiasDepth);
-      break;
-    case 20:
-      EditAbsReal(d, id, &o.jitter, 1.0);
-      break;
-    case 21:
-      EditAbsReal(d, id, &o.antialiasThreshold, 3.0);
-      break;
-    default:
-      break;
-  }
-}
+// options.dlg
+constexpr Element kOptionsElements[] = {
+    Action(2, nullptr, [](Dialog*) { FogDialog(); }),
+    Action(3, nullptr, [](Dialog*) { DirsDialog(); }),
+    Check(4, &o.displayOn),
+    Check(5, &o.partialOn),
+    Check(6, &o.antialiasOn),
+    Check(7, &o.switchX),
+    Check(8, &o.switchP),
+    Check(9, &o.switchC),
+    Check(10, &o.verbose),
+    Action(11, ShowPalette,
+           [](Dialog* d) {
+             o.palette = ChoosePalette();
+             ShowPalette(d);
+           }),
+    Action(12, ShowDisplayType,
+           [](Dialog* d) {
+             o.displayType = ChooseDisplayType();
+             ShowDisplayType(d);
+           }),
+    AbsInt(13, &o.width, 32768),
+    AbsInt(14, &o.height, 32768),
+    AbsInt(15, &o.endColumn, 32767),
+    AbsInt(16, &o.endRow, 32767),
+    AbsInt(17, &o.startColumn, 32767),
+    AbsInt(18, &o.startRow, 32767),
+    SignedInt(19, &o.antialiasDepth),
+    AbsReal(20, &o.jitter, 1.0),
+    AbsReal(21, &o.antialiasThreshold, 3.0),
+};
 
 void ShowColour(Dialog* d, int first, const Vector3& c) {
   ShowReal(d, first, c.x);
@@ -220,154 +282,54 @@ void ChooseColour(Dialog* d, int first, Vector3* c) {
   ShowColour(d, first, *c);
 }
 
-void ShowFog(Dialog* d) {
-  const RenderOptions& o = RenderSettings;
-  SetCheck(d, 3, o.fogOn);
-  ShowReal(d, 4, o.fogDistance);
-  ShowColour(d, 5, o.fogColor);
-  SetCheck(d, 9, o.backgroundOn);
-  ShowColour(d, 10, o.backgroundColor);
-  SetCheck(d, 13, o.boundingOn);
-  ShowInt(d, 14, o.boundingThreshold);
-  ShowInt(d, 15, o.quality);
-  ShowInt(d, 16, o.maxTraceLevel);
-  ShowInt(d, 17, o.maxIntersections);
-  ShowInt(d, 18, o.maxSymbols);
-  ShowInt(d, 19, o.bufferSize);
+// fog.dlg: the fog colour is 5..7, the background colour 10..12, each with its chooser button.
+constexpr Element kFogElements[] = {
+    Action(2, nullptr, [](Dialog* d) { ChooseColour(d, 5, &o.fogColor); }),
+    Check(3, &o.fogOn),
+    AbsReal(4, &o.fogDistance, kNoLimit),
+    AbsReal(5, &o.fogColor.x, 1.0),
+    AbsReal(6, &o.fogColor.y, 1.0),
+    AbsReal(7, &o.fogColor.z, 1.0),
+    Action(8, nullptr, [](Dialog* d) { ChooseColour(d, 10, &o.backgroundColor); }),
+    Check(9, &o.backgroundOn),
+    AbsReal(10, &o.backgroundColor.x, 1.0),
+    AbsReal(11, &o.backgroundColor.y, 1.0),
+    AbsReal(12, &o.backgroundColor.z, 1.0),
+    Check(13, &o.boundingOn),
+    AbsInt(14, &o.boundingThreshold, 32767),
+    SignedInt(15, &o.quality),
+    AbsInt(16, &o.maxTraceLevel, kNoLimit),
+    AbsInt(17, &o.maxIntersections, kNoLimit),
+    AbsInt(18, &o.maxSymbols, kNoLimit, 300),
+    AbsInt(19, &o.bufferSize, kNoLimit),
+};
+
+void ShowOutputType(Dialog* d) {
+  SetInputText(d, 4, OutputTypeEntry(o.outputType).name);
 }
 
-void HandleFog(Dialog* d, int id) {
-  RenderOptions& o = RenderSettings;
-  switch (id) {
-    case 2:
-      ChooseColour(d, 5, &o.fogColor);
-      break;
-    case 3:
-      Toggle(d, id, &o.fogOn);
-      break;
-    case 4:
-      EditAbsReal(d, id, &o.fogDistance, kNoLimit);
-      break;
-    case 5:
-      EditAbsReal(d, id, &o.fogColor.x, 1.0);
-      break;
-    case 6:
-      EditAbsReal(d, id, &o.fogColor.y, 1.0);
-      break;
-    case 7:
-      EditAbsReal(d, id, &o.fogColor.z, 1.0);
-      break;
-    case 8:
-      ChooseColour(d, 10, &o.backgroundColor);
-      break;
-    case 9:
-      Toggle(d, id, &o.backgroundOn);
-      break;
-    case 10:
-      EditAbsReal(d, id, &o.backgroundColor.x, 1.0);
-      break;
-    case 11:
-      EditAbsReal(d, id, &o.backgroundColor.y, 1.0);
-      break;
-    case 12:
-      EditAbsReal(d, id, &o.backgroundColor.z, 1.0);
-      break;
-    case 13:
-      Toggle(d, id, &o.boundingOn);
-      break;
-    case 14:
-      EditAbsInt(d, id, &o.boundingThreshold, 32767);
-      break;
-    case 15:
-      EditSignedInt(d, id, &o.quality);
-      break;
-    case 16:
-      EditAbsInt(d, id, &o.maxTraceLevel, kNoLimit);
-      break;
-    case 17:
-      EditAbsInt(d, id, &o.maxIntersections, kNoLimit);
-      break;
-    case 18:
-      EditAbsInt(d, id, &o.maxSymbols, kNoLimit);
-      if (o.maxSymbols < 300) o.maxSymbols = 300;
-      ShowInt(d, id, o.maxSymbols);
-      break;
-    case 19:
-      EditAbsInt(d, id, &o.bufferSize, kNoLimit);
-      break;
-    default:
-      break;
-  }
-}
-
-void ShowDirs(Dialog* d) {
-  SetCheck(d, 2, PovNoOverwritePrompt);
-  SetCheck(d, 3, ExportBeforeRender);
-  SetInputText(d, 4, OutputTypeEntry(RenderSettings.outputType).name);
-  SetInputText(d, 5, ImageName);
-  SetInputText(d, 6, SceneName);
-  SetInputText(d, 7, WorkFileName);
-  SetInputText(d, 8, RenderSettings.extraOptions);
-  SetInputText(d, 9, PovOutDir);
-  SetInputText(d, 10, ScenesDir);
-  SetInputText(d, 11, LibraryDir);
-  SetInputText(d, 12, PovDir);
-  SetCheck(d, 13, WriteRenderBat);
-  SetInputText(d, 14, RendererName);
-  SetCheck(d, 15, BatchReloadsWork);
-}
-
-void HandleDirs(Dialog* d, int id) {
-  switch (id) {
-    case 2:
-      Toggle(d, id, &PovNoOverwritePrompt);
-      break;
-    case 3:
-      Toggle(d, id, &ExportBeforeRender);
-      break;
-    case 4: {
-      int& t = RenderSettings.outputType;
-      t = (t >= 0 && t < kOutputTypeCount - 1) ? t + 1 : 0;
-      SetInputText(d, 4, OutputTypeEntry(t).name);
-      break;
-    }
-    case 5:
-      EditText(d, id, ImageName, 8, true);
-      break;
-    case 6:
-      EditText(d, id, SceneName, 8, true);
-      break;
-    case 7:
-      SetInputText(d, 7, WorkFileName);
-      break;
-    case 8:
-      EditText(d, id, RenderSettings.extraOptions, 53, false);
-      break;
-    case 9:
-      EditText(d, id, PovOutDir, 97, false);
-      break;
-    case 10:
-      EditText(d, id, ScenesDir, 97, false);
-      break;
-    case 11:
-      EditText(d, id, LibraryDir, 97, false);
-      break;
-    case 12:
-      SetInputText(d, 12, PovDir);
-      break;
-    case 13:
-      Toggle(d, id, &WriteRenderBat);
-      break;
-    case 14:
-      EditText(d, id, RendererName, 12, true);
-      break;
-    case 15:
-      Toggle(d, id, &BatchReloadsWork);
-      break;
-    default:
-      break;
-  }
-}
+// dirs.dlg: the work file's name and the ray tracer's directory are shown, not edited.
+constexpr Element kDirsElements[] = {
+    Check(2, &PovNoOverwritePrompt),
+    Check(3, &ExportBeforeRender),
+    Action(4, ShowOutputType,
+           [](Dialog* d) {
+             int& t = o.outputType;
+             t = (t >= 0 && t < kOutputTypeCount - 1) ? t + 1 : 0;
+             ShowOutputType(d);
+           }),
+    FileName(5, ImageName, 8),
+    FileName(6, SceneName, 8),
+    Shown(7, WorkFileName),
+    Text(8, o.extraOptions, 53),
+    Text(9, PovOutDir, 97),
+    Text(10, ScenesDir, 97),
+    Text(11, LibraryDir, 97),
+    Shown(12, PovDir),
+    Check(13, &WriteRenderBat),
+    FileName(14, RendererName, 12),
+    Check(15, &BatchReloadsWork),
+};
 
 }  // namespace
 
@@ -404,24 +366,15 @@ std::string TextSettingRefusal(const char* text, int capacity, bool file) {
 }
 
 int OptionsDialog() {
-  Dialog d;
-  if (!Load(&d, "options.dlg")) return 0;
-  ShowOptions(&d);
-  return RunUntilClosed(&d, HandleOptions);
+  return RunOptionDialog("options.dlg", kOptionsElements);
 }
 
 int FogDialog() {
-  Dialog d;
-  if (!Load(&d, "fog.dlg")) return 0;
-  ShowFog(&d);
-  return RunUntilClosed(&d, HandleFog);
+  return RunOptionDialog("fog.dlg", kFogElements);
 }
 
 int DirsDialog() {
-  Dialog d;
-  if (!Load(&d, "dirs.dlg")) return 0;
-  ShowDirs(&d);
-  return RunUntilClosed(&d, HandleDirs);
+  return RunOptionDialog("dirs.dlg", kDirsElements);
 }
 
 int ChooseDisplayType() {

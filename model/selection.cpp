@@ -124,8 +124,8 @@ int AssignNodeAttribute(ObjectNode* n, int op) {
 
 int ForEachSelected(int mode) {
   if (SelectedCount == 0) return 0;
-  if (mode == 2 || mode == 3) ComputeRotateAngle();
-  if (mode == 2) X11_SetColor(ModelCrosshairColor);
+  if (mode == kWalkPreview || mode == kWalkApply) ComputeRotateAngle();
+  if (mode == kWalkPreview) X11_SetColor(ModelCrosshairColor);
   InstanceNesting = 0;
   for (Layer* l = FirstLayer; l; l = l->next) {
     // Each object is drawn with its own layer's transform, not with what the last walk left:
@@ -136,11 +136,11 @@ int ForEachSelected(int mode) {
     for (ObjectNode* n = l->firstObject; n; n = next) {
       next = n->next;
       if (!n->selected) continue;
-      if (mode == 1) {
+      if (mode == kWalkDeselect) {
         SelectObject(n, 0, l);
-      } else if (mode == 2) {
+      } else if (mode == kWalkPreview) {
         if (DrawEntity(n)) return 1;
-      } else if (mode == 3) {
+      } else if (mode == kWalkApply) {
         X11_SetColor(MapColor(l->colour));
         BeginHighlight();
         if (DeselectAfter) {
@@ -163,8 +163,8 @@ int ForEachSelected(int mode) {
           CurrentLayer = keep;
           EndHighlight();
         }
-        if (!ok) mode = 1;
-      } else if (mode == 4) {
+        if (!ok) mode = kWalkDeselect;
+      } else if (mode == kWalkExplode) {
         Layer* keep = CurrentLayer;
         CurrentLayer = l;
         X11_SetColor(MapColor(l->colour));
@@ -187,12 +187,12 @@ int ForEachSelected(int mode) {
     }
   }
   EndHighlight();
-  if (mode != 2 && RedrawAllOnAdd && Hooks.redrawAll) Hooks.redrawAll();
+  if (mode != kWalkPreview && RedrawAllOnAdd && Hooks.redrawAll) Hooks.redrawAll();
   return 0;
 }
 
 int ClearSelection() {
-  ForEachSelected(1);
+  ForEachSelected(kWalkDeselect);
   return 0;
 }
 
@@ -203,14 +203,14 @@ int TransformSelected(const Vector3* base, const Vector3* second, int op) {
   InputPoint = *second;
   MoveVector = *second - *base;
   ComputeRotateAngle();
-  ForEachSelected(3);
+  ForEachSelected(kWalkApply);
   return 0;
 }
 
-int DrawSelectedPreview() { return ForEachSelected(2) ? 0 : 1; }
+int DrawSelectedPreview() { return ForEachSelected(kWalkPreview) ? 0 : 1; }
 
 int ExplodeSelected() {
-  ForEachSelected(4);
+  ForEachSelected(kWalkExplode);
   ExplodeEraseOriginals = 0;
   return 0;
 }

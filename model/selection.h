@@ -48,15 +48,22 @@ struct SearchRec {
 int SelectObject(ObjectNode* n, int select, Layer* l);
 // First selected node of the visible layers in list order, or null.
 ObjectNode* FirstSelected();
-// The edit walk: 1 clear, 2 preview, 3 apply EditOp, 4 explode. 1 only when a preview was
-// interrupted.
+// The modes of the edit walk over the selected objects.
+enum SelectedWalk : int {
+  kWalkDeselect = 1,  // deselect each
+  kWalkPreview = 2,   // draw each, stopping when the drawing is interrupted
+  kWalkApply = 3,     // apply EditOp to each (a failure turns the rest into kWalkDeselect)
+  kWalkExplode = 4,   // explode each into faces
+};
+// The edit walk in one of the modes above. 1 only when a preview was interrupted.
 int ForEachSelected(int mode);
 int ClearSelection();  // command 951; returns 0
-// "\nPlease wait...", EditOp := op with its two points, then ForEachSelected(3). Returns 0.
+// "\nPlease wait...", EditOp := op with its two points, then ForEachSelected(kWalkApply).
+// Returns 0.
 int TransformSelected(const Vector3* base, const Vector3* second, int op);
 // 1 when the preview drew the whole selection, 0 when interrupted.
 int DrawSelectedPreview();
-// ForEachSelected(4), then ExplodeEraseOriginals := 0.
+// ForEachSelected(kWalkExplode), then ExplodeEraseOriginals := 0.
 int ExplodeSelected();
 // While on, picked points are not snapped (the viewports' SNAP flags are saved and cleared).
 void SetSelectMode(int on);

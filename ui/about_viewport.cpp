@@ -19,6 +19,9 @@ int Com_About() {
   return 1;
 }
 
+// viewport.dlg: button n chooses layout n.
+constexpr int kLayoutButtons = 7;
+
 int ChooseViewportDialog() {
   Dialog d;
   if (!LoadSupportDialog(&d, "viewport.dlg")) return 0;
@@ -26,7 +29,7 @@ int ChooseViewportDialog() {
     DialogResult r;
     RunDialog(&d, &r);
     if (r.id == -1) return 0;
-    if (r.id >= 1 && r.id <= 7) return r.id;
+    if (r.id >= 1 && r.id <= kLayoutButtons) return r.id;
   }
 }
 

@@ -26,9 +26,12 @@ namespace {
 // Numbers whose handler runs inside any prompt.
 bool TransparentNumber(int n) {
   switch (n) {
-    case 401: case 402: case 403: case 404: case 405: case 407: case 408: case 410:
-    case 421: case 422: case 423: case 424: case 425: case 426: case 427: case 428:
-    case 430: case 602: case 603: case 604: case 901:
+    case kCommandRedraw: case kCommandZoomIn: case kCommandZoomPrev: case kCommandNothing:
+    case kCommandZoomAll: case kCommandPan: case kCommandZoomOut: case kCommandRedrawAll:
+    case kCommandView3D: case kCommandWorld: case kCommandTop: case kCommandBottom:
+    case kCommandRight: case kCommandLeft: case kCommandFront: case kCommandBack:
+    case kCommandDuplicate: case kCommandArea: case kCommandElevation: case kCommandVPoint:
+    case kCommandAbout:
       return true;
     default:
       return false;
@@ -100,7 +103,8 @@ int RunCommand(int number) {
       ClearSelection();
       PendingCommand = 0;
       return 1;
-    case 952: case 953: case 954: case 955: case 956: case 957:
+    case kCommandSelLayer: case kCommandDeselLayer: case kCommandSelect: case kCommandDeselect:
+    case kCommandSelWindow: case kCommandDeselWindow:
       if (h) CallHandler(h, number);
       else PendingCommand = 0;
       return 1;

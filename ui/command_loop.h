@@ -7,34 +7,11 @@
 // which main calls before the loop. A number without a handler does nothing.
 #pragma once
 
+#include "ui/command_numbers.h"
+
 using CommandHandler = int (*)();
 
 constexpr int kCommandNumberLimit = 1000;  // command numbers are 1..999
-
-// Command numbers the loop and the dispatcher know by themselves.
-enum : int {
-  kCommandCancel = 1,
-  kCommandExit = 101,
-  kCommandNew = 102,
-  kCommandEdit = 302,
-  kCommandLayers = 501,
-  kCommandDoNothing = 404,
-  kCommandCameraView = 421,
-  kCommandToggleWorld = 422,
-  kCommandViewTop = 423,  // 423..428: TOP, BOTTOM, RIGHT, LEFT, FRONT, BACK
-  kCommandViewBack = 428,
-  kCommandAbout = 901,
-  kCommandDeselectAll = 951,
-  kSnapEnd = 701,
-  kSnapMid = 702,
-  kSnapBasePoint = 705,
-  kFilterX = 710,
-  kFilterY = 711,
-  kFilterZ = 712,
-  kFilterXY = 713,
-  kFilterXZ = 714,
-  kFilterYZ = 715,
-};
 
 extern int PendingCommand;     // chosen and not yet run; 1 cancel
 extern int RunningCommand;     // the command whose handler runs; 0 at the Command prompt

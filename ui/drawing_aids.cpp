@@ -187,13 +187,13 @@ int Com_Elevation() {
 }
 
 int Com_VPoint() {
-  ShowSideMenu(1081);
+  ShowSideMenu(kPitchPage);
   const double p = RealVar("PITCH"), h = RealVar("HEADING");
   double typed;
   bool given;
   if (!AskNumber("\nVPOINT>> Set Pitch rotation value <%g>: ", p, &typed, &given)) return 0;
   if (given) SetVarReal("PITCH", &typed);
-  ShowSideMenu(1082);
+  ShowSideMenu(kHeadingPage);
   if (!AskNumber("\nVPOINT>> Set Heading rotation value <%g>: ", h, &typed, &given)) return 0;
   if (given) SetVarReal("HEADING", &typed);
   // WORLD first, so the saved view is the one on the screen.
@@ -204,7 +204,7 @@ int Com_VPoint() {
 }
 
 int Com_Camera() {
-  ShowSideMenu(1027);
+  ShowSideMenu(kPointsPage);
   SetInputMode(kInputEnterRepeats);
   Vector3 camera, target;
   if (!GetPoint("\nCAMERA> Camera point: ", &camera)) return 0;

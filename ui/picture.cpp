@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/x11.h"
+#include "ui/command_numbers.h"
 #include "ui/screen_save.h"
 
 namespace {
@@ -89,6 +90,14 @@ int IsPlainPictureName(const char* name) {
 }
 
 int ComplexCommandFor(int id) {
-  static const int kCommands[9] = {0, 214, 215, 216, 217, 218, 202, 203, 204};
+  static const int kCommands[9] = {0,
+                                   kCommandCoons,
+                                   kCommandRulSurf,
+                                   kCommandExtrude,
+                                   kCommandRevolution,
+                                   kCommandConeSweep,
+                                   kCommandPCube,
+                                   kCommandPyramid,
+                                   kCommandWedge};
   return id >= 1 && id <= 8 ? kCommands[id] : 0;
 }

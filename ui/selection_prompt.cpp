@@ -202,10 +202,10 @@ int Com_WindowSelect(int byLayer, int deselect) {
 }
 
 void RegisterSelectionCommands() {
-  SetCommandHandler(952, [] { return Com_PickSelect(1, 0); });
-  SetCommandHandler(953, [] { return Com_PickSelect(1, 1); });
-  SetCommandHandler(954, [] { return Com_PickSelect(0, 0); });
-  SetCommandHandler(955, [] { return Com_PickSelect(0, 1); });
-  SetCommandHandler(956, [] { return Com_WindowSelect(0, 0); });
-  SetCommandHandler(957, [] { return Com_WindowSelect(0, 1); });
+  SetCommandHandler(kCommandSelLayer, [] { return Com_PickSelect(1, 0); });
+  SetCommandHandler(kCommandDeselLayer, [] { return Com_PickSelect(1, 1); });
+  SetCommandHandler(kCommandSelect, [] { return Com_PickSelect(0, 0); });
+  SetCommandHandler(kCommandDeselect, [] { return Com_PickSelect(0, 1); });
+  SetCommandHandler(kCommandSelWindow, [] { return Com_WindowSelect(0, 0); });
+  SetCommandHandler(kCommandDeselWindow, [] { return Com_WindowSelect(0, 1); });
 }

@@ -21,7 +21,6 @@ int SideMenuOpen = 0;
 
 namespace {
 
-constexpr int kMainPage = 1000;
 constexpr int kErrorTextSize = 64;
 
 FILE* MenuFile = nullptr;

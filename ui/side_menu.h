@@ -14,6 +14,8 @@
 // stays open for the whole run and is read from its start each time a page is shown.
 #pragma once
 
+#include "ui/side_menu_pages.h"
+
 constexpr int kSideMenuRowLimit = 100;
 constexpr int kSideMenuLabelSize = 81;  // labels and texts keep 80 characters
 

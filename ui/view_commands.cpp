@@ -462,21 +462,21 @@ int Com_ViewBack() {
 }
 
 void RegisterViewCommands() {
-  SetCommandHandler(401, Com_Redraw);
-  SetCommandHandler(402, Com_ZoomWindow);
-  SetCommandHandler(403, Com_ZoomPrevious);
-  SetCommandHandler(404, Com_DoNothing);
-  SetCommandHandler(405, Com_ZoomAll);
-  SetCommandHandler(407, Com_Pan);
-  SetCommandHandler(408, Com_ZoomOut);
-  SetCommandHandler(410, Com_RedrawAll);
-  SetCommandHandler(421, Com_CameraView);
-  SetCommandHandler(422, Com_ToggleWorld);
-  SetCommandHandler(423, Com_ViewTop);
-  SetCommandHandler(424, Com_ViewBottom);
-  SetCommandHandler(425, Com_ViewRight);
-  SetCommandHandler(426, Com_ViewLeft);
-  SetCommandHandler(427, Com_ViewFront);
-  SetCommandHandler(428, Com_ViewBack);
-  SetCommandHandler(430, Com_DuplicateViewport);
+  SetCommandHandler(kCommandRedraw, Com_Redraw);
+  SetCommandHandler(kCommandZoomIn, Com_ZoomWindow);
+  SetCommandHandler(kCommandZoomPrev, Com_ZoomPrevious);
+  SetCommandHandler(kCommandNothing, Com_DoNothing);
+  SetCommandHandler(kCommandZoomAll, Com_ZoomAll);
+  SetCommandHandler(kCommandPan, Com_Pan);
+  SetCommandHandler(kCommandZoomOut, Com_ZoomOut);
+  SetCommandHandler(kCommandRedrawAll, Com_RedrawAll);
+  SetCommandHandler(kCommandView3D, Com_CameraView);
+  SetCommandHandler(kCommandWorld, Com_ToggleWorld);
+  SetCommandHandler(kCommandTop, Com_ViewTop);
+  SetCommandHandler(kCommandBottom, Com_ViewBottom);
+  SetCommandHandler(kCommandRight, Com_ViewRight);
+  SetCommandHandler(kCommandLeft, Com_ViewLeft);
+  SetCommandHandler(kCommandFront, Com_ViewFront);
+  SetCommandHandler(kCommandBack, Com_ViewBack);
+  SetCommandHandler(kCommandDuplicate, Com_DuplicateViewport);
 }

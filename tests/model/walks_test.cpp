@@ -165,7 +165,8 @@ TEST_F(WalksTest, EmptySelectionDoesNothingInEveryMode) {
   Layer* l = AddLayer("L");
   Square(l, 0, 0);
   RedrawAllOnAdd = 1;
-  for (int mode = 1; mode <= 4; ++mode) EXPECT_EQ(ForEachSelected(mode), 0);
+  for (int mode : {kWalkDeselect, kWalkPreview, kWalkApply, kWalkExplode})
+    EXPECT_EQ(ForEachSelected(mode), 0);
   EXPECT_TRUE(Rec.lines.empty());
   EXPECT_EQ(Rec.redraws, 0);
   EXPECT_EQ(DrawSelectedPreview(), 1);

@@ -23,6 +23,7 @@
 #include "ui/picture.h"
 #include "ui/screen.h"
 #include "ui/side_menu.h"
+#include "ui/side_menu_pages.h"
 
 namespace {
 
@@ -186,6 +187,16 @@ TEST(SupportLint, EverySidePageExistsFitsAndOffersWhatItsPromptsAccept) {
     }
   }
   CloseSideMenu();
+}
+
+// The pages code names are exactly the pages linted above, so each page a command shows exists
+// and offers what its prompts accept.
+TEST(SupportLint, ThePagesCodeNamesAreTheLintedPages) {
+  const std::set<int> named(std::begin(kSideMenuPages), std::end(kSideMenuPages));
+  std::set<int> linted;
+  for (const auto& entry : kPageKeywords) linted.insert(entry.first);
+  EXPECT_EQ(named, linted);
+  EXPECT_EQ(named.size(), std::size(kSideMenuPages)) << "a page number named twice";
 }
 
 // ---- dialogs -------------------------------------------------------------------------------
