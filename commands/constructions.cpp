@@ -262,3 +262,7 @@ void RegisterConstructionCommands() {
   SetCommandHandler(315, Com_Join);
   SetCommandHandler(316, Com_Thicken);
 }
+
+void ResetConstructionsState() {
+  PickedPoly = nullptr;
+}

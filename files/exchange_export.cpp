@@ -56,3 +56,7 @@ int RunExchangeExport(const char* extension, int (*body)(), const char* kind) {
   CmdPrintf("\n%s file created <%s>!", kind, name.c_str());
   return 1;
 }
+
+void ResetExchangeExportState() {
+  ExportLayer = nullptr;
+}

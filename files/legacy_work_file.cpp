@@ -452,3 +452,7 @@ int ReadLegacyBody() {
   FinishWorkLoad(LegacyCurrentSlot);
   return result;
 }
+
+void ResetLegacyWorkFileState() {
+  LegacyCurrentSlot = 1;
+}

@@ -189,3 +189,7 @@ int Com_Render() {
   }
   return 1;
 }
+
+void ResetRenderCommandState() {
+  RenderOptionPath.clear();
+}

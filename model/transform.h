@@ -57,6 +57,8 @@ struct InstanceXform {
 extern InstanceXform InstanceStack[kInstanceLevels];
 extern int InstanceNesting;  // added to a layer's depth while drawn as an instance
 extern int InstanceDepth;    // levels 0 .. InstanceDepth-1 are applied
+// The edit operation, its parameters and the instance stack back to their start values.
+void ResetTransformState();
 
 // Applies EditOp to p in place. A result that is not finite (a scale or pull beyond the range
 // of doubles) leaves p where it was.

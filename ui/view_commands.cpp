@@ -475,3 +475,11 @@ void RegisterViewCommands() {
   SetCommandHandler(428, Com_ViewBack);
   SetCommandHandler(430, Com_DuplicateViewport);
 }
+
+void ResetViewCommandsState() {
+  FreeZoomStacks();
+  SavedLayout = 1;
+  LayoutSwapped = 0;
+  KeepCurrentSlot = 0;
+  LoadingWorkFile = 0;
+}
