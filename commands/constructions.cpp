@@ -260,3 +260,7 @@ void RegisterConstructionCommands() {
   SetCommandHandler(kCommandJoin, Com_Join);
   SetCommandHandler(kCommandThicken, Com_Thicken);
 }
+
+void ResetConstructionsState() {
+  PickedPoly = nullptr;
+}

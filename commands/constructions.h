@@ -10,6 +10,7 @@
 
 // The record of the last polyline picked by SelectPolyline (forgotten when it is freed).
 extern PolyObject* PickedPoly;
+void ResetConstructionsState();
 
 // Asks for one polyline-kind object: prints prompt and runs the single-object selection,
 // refusing other kinds ("Object NOT a polyline ") and asking again. 1 with PickedPoly set, 0 when

@@ -701,3 +701,7 @@ int ImportDxf(const char* path) {
   d.in.Close();
   return 1;
 }
+
+void ResetImportState() {
+  ProgressCount = 0;
+}

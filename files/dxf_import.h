@@ -35,6 +35,8 @@ struct DxfReader {
 // The progress counter of the importers: "." after about every 21 objects, kept across
 // imports.
 void ImportProgress();
+// The progress count of the importers back to its start value.
+void ResetImportState();
 
 // What an import left out, reported once at its end ("\nSkipped ...").
 struct ImportSkips {

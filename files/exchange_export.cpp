@@ -59,3 +59,7 @@ int RunExchangeExport(const char* extension, int (*body)(), const char* kind) {
   CmdPrintf("\n%s file created <%s>!", kind, name.c_str());
   return 1;
 }
+
+void ResetExchangeExportState() {
+  ExportLayer = nullptr;
+}

@@ -5,6 +5,7 @@
 
 struct Layer;
 extern Layer* ExportLayer;  // the layer whose objects are being written
+void ResetExchangeExportState();
 
 // Makes l the export layer and sends its objects, newest first, wherever FaceOutMode points.
 // 0 when the user broke off (" Terminated..." is printed), else 1.

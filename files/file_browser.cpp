@@ -310,3 +310,10 @@ int BrowseFile(int mode) {
   CloseDialog(&d);
   return result;
 }
+
+void ResetFileBrowserState() {
+  BrowserDrive[0] = BrowserDirectory[0] = BrowserName[0] = '\0';
+  BrowserFirstUse = 1;
+  SaveAsMode = 0;
+  BrowserPath.clear();
+}

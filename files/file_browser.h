@@ -46,6 +46,9 @@ extern char BrowserDirectory[kBrowserDirectorySize];  // absolute, no final "/";
 extern char BrowserName[kBrowserNameSize];            // a file name or a pattern
 extern int BrowserFirstUse;                           // 1 until the browser has run once
 extern int SaveAsMode;                                // 1 while SAVE AS runs the browser
+// The remembered directory, name and mode back to their start values (the next use is a
+// first use again).
+void ResetFileBrowserState();
 
 // Runs the browser in mode; 1 when a file was chosen (its path is in BrowserPath), 0 when it
 // was cancelled or the dialog file is missing.

@@ -468,3 +468,7 @@ int ReadLegacyBody() {
   FinishWorkLoad(LegacyCurrentSlot);
   return result;
 }
+
+void ResetLegacyWorkFileState() {
+  LegacyCurrentSlot = 1;
+}

@@ -6,3 +6,5 @@
 // Reads the body from WorkFileHandle (after the header) into the freed scene: 1 when the end
 // marker was reached, 0 when memory ran out or the file ended early. What was read stays.
 int ReadLegacyBody();
+// The reader's remembered viewport back to its start value.
+void ResetLegacyWorkFileState();

@@ -966,3 +966,12 @@ int Com_ExportPov() {
   CmdPrintf("\nMaking <%s.pov>", scene);
   return WritePovScene(path) ? 1 : 2;
 }
+
+void ResetPovExportState() {
+  PovIndentString = "\n";
+  LooseTrianglesPending = LooseFacesPending = 0;
+  Blocks.clear();
+  WarnedLayers.clear();
+  for (int& n : LeftOut) n = 0;
+  SceneDirectory.clear();
+}

@@ -18,6 +18,9 @@ extern std::string PovIndentString;
 // Per layer: its loose triangles (faces) have not been written yet.
 extern int LooseTrianglesPending;
 extern int LooseFacesPending;
+// The indent, the pending flags and the bookkeeping of the last export back to their start
+// values; the writer table is wiring and stays.
+void ResetPovExportState();
 
 // printf into ExportFile.
 void PovPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -308,3 +308,7 @@ int Com_Render() {
   if (RenderSettings.displayOn && RenderSettings.switchP) CmdPrintf("; its window waits for a key");
   return 1;
 }
+
+void ResetRenderCommandState() {
+  RenderOptionPath.clear();
+}

@@ -21,6 +21,7 @@ int WriteRenderBatch();
 
 // The option file last written: the scene directory, "/", SceneName, ".cml".
 extern std::string RenderOptionPath;
+void ResetRenderCommandState();
 
 // The directory of the scene and option files: ScenesDir, or PovDir when it is empty.
 std::string SceneDirectory();

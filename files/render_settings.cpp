@@ -81,3 +81,11 @@ const OutputTypeName& OutputTypeEntry(int outputType) {
   if (outputType < 0 || outputType >= kOutputTypeCount) outputType = 2;
   return OutputTypeNames[outputType];
 }
+
+void ResetRenderSettingsState() {
+  RenderSettings = RenderOptions();
+  PovNoOverwritePrompt = 0;
+  ExportBeforeRender = 1;
+  WriteRenderBat = 0;
+  BatchReloadsWork = 0;
+}

@@ -51,6 +51,8 @@ extern int PovNoOverwritePrompt;  // the scene export overwrites without asking
 extern int ExportBeforeRender;    // RENDER writes the scene file first
 extern int WriteRenderBat;        // writing the option file also writes render.bat
 extern int BatchReloadsWork;      // render.bat ends by restarting on the work file
+// The render record and its flags back to their start values (before SetRenderDefaults).
+void ResetRenderSettingsState();
 
 // Output file types (index = outputType).
 struct OutputTypeName {

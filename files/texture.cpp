@@ -541,3 +541,8 @@ std::vector<TextureRecord> ReadWorkTexturesForExport(int* repaired) {
   fclose(f);
   return all;
 }
+
+void ResetTextureState() {
+  CloseTextureList();
+  CurrentTextureName[0] = '\0';
+}

@@ -171,6 +171,8 @@ extern char CurrentTextureName[21];
 // The open list file "texture.tmp" for the chooser, and whether it is open.
 extern FILE* TextureListFile;
 extern int TextureListOpen;
+// Closes the list file and forgets the current texture name.
+void ResetTextureState();
 
 // ---- the record in its file form ----
 

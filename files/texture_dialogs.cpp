@@ -635,3 +635,7 @@ void ChooseTextureInto(Dialog* d, int id, char* name, size_t size) {
   if (ChooseTextureDialog(1)) CopyText(name, size, CurrentTextureName);
   SetInputText(d, id, name);
 }
+
+void ResetTextureDialogsState() {
+  EditingTexture = TextureRecord();
+}

@@ -39,6 +39,8 @@ int EditTransformDialog(PovTransform* t);
 // The unit conversion of a typed colour component: |x|, at most 1; text that is no number
 // reads 0.
 float ParseColorComponent(const char* text);
+// The editing record of the make-texture dialog back to its start value.
+void ResetTextureDialogsState();
 // "%g" of v; the next call overwrites the text.
 const char* FormatTextureFloat(float v);
 

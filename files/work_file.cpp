@@ -375,3 +375,10 @@ int MergeWorkFile(const char* path) {
   CloseReading();
   return result;
 }
+
+void ResetWorkFileState() {
+  MergeLayerBase = 0;
+  CurrentLayerNumber = 0;
+  WorkFilePath[0] = '\0';
+  InstanceLinks.clear();
+}

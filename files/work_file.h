@@ -124,3 +124,8 @@ void AddInstanceLink(int own, int instanced);
 // For tests: bytes a save may write before every further write fails as on a full disk;
 // negative: no limit.
 extern long WorkFileWriteLimit;
+// The globals of the work file reader and writer back to their start values: the layer
+// numbers, the path and instance links (work_file.cpp), and the handle, the error flags, the
+// buffers, the write limit and the load report (work_file_io.cpp).
+void ResetWorkFileState();
+void ResetWorkFileIoState();

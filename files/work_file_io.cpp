@@ -1004,3 +1004,12 @@ int ReadLayer() {
   if (instanced != -1) AddInstanceLink(position, instanced);
   return result;
 }
+
+void ResetWorkFileIoState() {
+  WorkFileHandle = nullptr;
+  WriteError = 0;
+  WorkFileEnded = 0;
+  WorkFileWriteLimit = -1;
+  WorkLoad = WorkLoadReport();
+  ResetWorkFileBuffers();
+}

@@ -247,3 +247,8 @@ int OutputBezierPatch(float nu, float nv) {
   }
   return 0;
 }
+
+void ResetBezierMeshState() {
+  for (auto& row : PatchNet)
+    for (auto& p : row) p = Vector3();
+}

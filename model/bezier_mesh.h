@@ -11,6 +11,8 @@
 // The control net of the patch being evaluated or written: PatchNet[a][b], a = patch row,
 // b = patch column. Filled and read only by the patch walk and its emitters.
 extern Vector3 PatchNet[4][4];
+// Back to the state at program start (for a fresh session in the same process).
+void ResetBezierMeshState();
 
 // Steps of a patch used for output are bounded, so that a hostile count from a file cannot
 // make a redraw or an export run for hours; the stored values are left alone.

@@ -138,3 +138,11 @@ int OutputMeshQuad(Vector3 quad[4], int row, int col, int preTransformed) {
   if (row == 1 && ModelLineTo(&quad[3])) return 1;
   return 0;
 }
+
+void ResetFaceSinkState() {
+  FaceOutMode = FACE_SCREEN;
+  ExportFile = nullptr;
+  PointsPreTransformed = 0;
+  ExplodeCreatedCount = 0;
+  ExplodeFailedCount = 0;
+}

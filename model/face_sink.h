@@ -27,6 +27,8 @@ extern int PointsPreTransformed;
 // least one object and nothing failed.
 extern int ExplodeCreatedCount;
 extern int ExplodeFailedCount;
+// The face mode, the export file and the counters back to their start values.
+void ResetFaceSinkState();
 
 // The shared sinks. Corners in world coordinates; in SCREEN (and SHADE) output they are
 // transformed for display in place. 1 when a screen line reported a pick hit or an

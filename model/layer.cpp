@@ -201,3 +201,11 @@ int LayerIndex(const Layer* l) {
     if (o == l) return i;
   return -1;
 }
+
+void ResetLayerState() {
+  FreeAllLayers();
+  FirstLayer = CurrentLayer = nullptr;
+  SelectedCount = 0;
+  DefaultNoShadow = 0;
+  DefaultSmooth = 0;
+}

@@ -66,6 +66,8 @@ extern Layer* CurrentLayer;
 extern int SelectedCount;
 extern int DefaultNoShadow;
 extern int DefaultSmooth;
+// Frees every layer and puts the layer globals back to their start values.
+void ResetLayerState();
 
 // A new layer with the defaults, linked before the old head; it becomes FirstLayer and
 // CurrentLayer. Null when memory runs out (nothing changes).

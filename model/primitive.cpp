@@ -459,3 +459,14 @@ int PrimitiveRecordValid(const PrimitiveRecord* r) {
     return 0;
   return std::isfinite(r->r1) && std::isfinite(r->r2) && std::isfinite(r->length) ? 1 : 0;
 }
+
+void ResetPrimitiveState() {
+  ReleaseExplodeMesh();
+  ExplodeMesh = PolyObject();
+  explodeGatherFailed = false;
+  ScratchPrimitive = PrimitiveRecord();
+  PrimitiveXform = {};
+  PrimitiveQuad = FaceRecord();
+  TessRowCount = TessColumnCount = 0;
+  ExplodeAsFaces = 0;
+}

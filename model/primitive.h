@@ -20,6 +20,8 @@ extern int TessColumnCount;
 extern PolyObject ExplodeMesh;  // the mesh gathered in EXPLODE output
 extern int ExplodeMeshCount;
 extern int ExplodeAsFaces;  // 1 while a box is exploded into face objects
+// Frees the gathered mesh and puts the tessellation scratch back to its start values.
+void ResetPrimitiveState();
 
 // Segment counts used for output: the stored value, at least 2 and at most this.
 constexpr int kMaxPrimitiveSegments = 1000;

@@ -274,3 +274,19 @@ int SearchAround(SearchRec* r, double sx, double sy) {
   r->y2 = y + 3;
   return SearchObjects(r);
 }
+
+void ResetSelectionState() {
+  ModelHighlightColor = 14;
+  ModelBackgroundColor = 0;
+  ModelCrosshairColor = 7;
+  SelectedLayer = nullptr;
+  SelectedColor = 0;
+  SingleSelectMode = 0;
+  SelectMode = 0;
+  DeselectAfter = 1;
+  ExplodeEraseOriginals = 0;
+  RedrawAllOnAdd = 0;
+  PickCornerX = PickCornerY = 0;
+  highlightSaved = 0;
+  search = nullptr;
+}

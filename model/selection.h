@@ -20,6 +20,9 @@ extern int DeselectAfter;          // 1: the edit walk deselects what it handles
 extern int ExplodeEraseOriginals;  // 1: EXPLODE deletes each object it exploded
 extern int RedrawAllOnAdd;         // 1: redraw all viewports after a walk that changed objects
 extern int PickCornerX, PickCornerY;
+// The selection globals and walk colours back to their start values (the selected bytes of
+// the nodes belong to the layers).
+void ResetSelectionState();
 
 // colour, or 0 when it equals the viewport background (so nothing is drawn invisible).
 int MapColor(int colour);

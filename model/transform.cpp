@@ -203,3 +203,19 @@ void ArrayRunStep(ArrayRun* a, int k) {
 }
 
 void EndArrayRun(const ArrayRun* a) { MoveVector = a->keepMove; }
+
+void ResetTransformState() {
+  EditOp = EDIT_NONE;
+  BasePoint = InputPoint = MoveVector = Vector3();
+  RotateAngle = RotateAngleDegrees = 0.0;
+  ScaleAxisOff = 0;
+  GravityValue = 1.0;
+  GravityPower = 2.0;
+  ArrayCount = 0;
+  ArrayType = 0;
+  ArrayAngle = 0.0;
+  ArrayPath = nullptr;
+  MirrorEraseOriginals = 0;
+  for (auto& x : InstanceStack) x = {};
+  InstanceNesting = InstanceDepth = 0;
+}

@@ -57,6 +57,8 @@ struct InstanceXform {
 extern InstanceXform InstanceStack[kInstanceLevels];
 extern int InstanceNesting;  // added to a layer's depth while drawn as an instance
 extern int InstanceDepth;    // levels 0 .. InstanceDepth-1 are applied
+// The edit operation, its parameters and the instance stack back to their start values.
+void ResetTransformState();
 
 // The factor SCALE applies: the distance from base to the input point. Not finite when that
 // distance is beyond the range of doubles (the prompt refuses such an answer).

@@ -205,3 +205,14 @@ void DrawVertexMarks(const PolyObject* p, int colour) {
   for (int i = 0; i < p->nPoints; ++i)
     if (PointSelFlags[i]) DrawVertexMark(&p->points[i], colour);
 }
+
+void ResetWalkState() {
+  UserBreak = 0;
+  InterruptibleRedraw = 0;
+  LayerDrawColor = 0;
+  CrossMarker = Vector3();
+  CrossMarkerShown = 0;
+  PointSelFlags = nullptr;
+  EditedObject = nullptr;
+  instancePathLength = 0;
+}

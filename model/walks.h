@@ -29,6 +29,8 @@ extern Vector3 CrossMarker;
 extern int CrossMarkerShown;
 extern int* PointSelFlags;        // per-point flags of EditedObject; null: no marks shown
 extern ObjectNode* EditedObject;  // the object an editor works on (set by EDIT)
+// The walk state back to its start values; the kind table is wiring and stays.
+void ResetWalkState();
 
 // One layer and, through the instance stack, the layer it shows as an instance. Instances
 // that would reach level 50 or that are already being drawn on the current path are skipped.

@@ -196,3 +196,10 @@ int DoTransparentCommand(int kind) {
   StoreInputState(1);
   return result;
 }
+
+void ResetCommandLoopState() {
+  PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
+  LayerColorChanged = 0;
+  AutoRedraw = 1;
+  PromptsAsked = 0;
+}

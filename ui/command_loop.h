@@ -49,3 +49,5 @@ extern int AutoRedraw;
 
 // Counts GetInput calls, so the loop can tell a handler that asked nothing.
 extern unsigned long PromptsAsked;
+// The loop's globals back to their start values; the handler table is wiring and stays.
+void ResetCommandLoopState();

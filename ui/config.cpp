@@ -440,3 +440,25 @@ void CheckDirectories() {
 }
 
 void WaitForKey() {}
+
+void ResetConfigState() {
+  for (char* d : {MainDir, WorkDir, SupportDir, PovDir, ScenesDir, PovOutDir, LibraryDir})
+    d[0] = '\0';
+  MainMenuName[0] = SideMenuName[0] = RendererName[0] = '\0';
+  WorkFileName[0] = SceneName[0] = ImageName[0] = '\0';
+  VideoMode = 18;
+  OptimizePovOut = 1;
+  BeepSounds = 1;
+  BezierOutput = 1;
+  CrosshairColor = 7;
+  CrosshairType = 0;
+  CrosshairSize = 10;
+  MouseSpeedX = MouseSpeedY = 8;
+  OrthoMode = 0;
+  BlipMode = 1;
+  AutoSegments = 1;
+  SegmentValue = 12;
+  CoordDisplayMode = 1;
+  ColourScheme = ColourSchemeRecord();
+  WorkDirEntered = 0;
+}

@@ -115,3 +115,5 @@ void WaitForKey();
 
 // 1 once CheckDirectories has entered the work directory (temporary files live there).
 extern int WorkDirEntered;
+// Names, directories, settings and colours back to their start values (before SetDefaults).
+void ResetConfigState();

@@ -136,3 +136,9 @@ const std::string& CmdTranscript() {
 void CmdTranscriptClear() {
   Transcript.clear();
 }
+
+void ResetConsoleState() {
+  CmdCursorX = 0;
+  ConsoleTop = ConsoleLeft = ConsoleBottom = ConsoleRight = 0;
+  Transcript.clear();
+}

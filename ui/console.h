@@ -8,6 +8,9 @@
 constexpr int kConsoleLineSize = 256;  // one formatted message: at most 255 characters
 
 extern int CmdCursorX;  // x of the next text on the bottom row
+// The cursor, the console rectangle and the transcript back to their start values (the
+// transcript file named by QVB_TRANSCRIPT stays open).
+void ResetConsoleState();
 
 // Records the console rectangle, sets CmdCursorX to 0 and clears the strip.
 void InitCmdArea();

@@ -256,3 +256,17 @@ void ClearInputLine() {
   InputText[0] = '\0';
   InputLength = 0;
 }
+
+void ResetCrosshairState() {
+  CursorMode = 1;
+  PickBoxHalfSize = 3;
+  DragPreview = 1;
+  CursorDrawPass = 0;
+  CursorScreenX = CursorScreenY = 0;
+  CursorPixelX = CursorPixelY = 0;
+  StatusText[0] = '\0';
+  ShownCoordMode = -1;
+  ShownSnap = 0;
+  ShownLayer = nullptr;
+  ShownLayerColor = -1;
+}

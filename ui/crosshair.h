@@ -27,6 +27,8 @@ extern int ShownCoordMode;
 extern int ShownSnap;
 extern Layer* ShownLayer;
 extern int ShownLayerColor;
+// The cursor and status-line globals back to their start values.
+void ResetCrosshairState();
 
 // Draws (or erases, by XOR) the crosshair at pixel (x, y), the rubber band and the preview;
 // refreshes the status line when CursorDrawPass is 1.

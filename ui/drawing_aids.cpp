@@ -320,3 +320,7 @@ int Com_CameraDialog() {
   if (CameraDialog() == 1 && AutoRedraw) RedrawAll();
   return 1;
 }
+
+void ResetDrawingAidsState() {
+  EraseNoConfirm = 0;
+}

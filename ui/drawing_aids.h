@@ -4,6 +4,7 @@
 #pragma once
 
 extern int EraseNoConfirm;  // ERASE asks no confirmation
+void ResetDrawingAidsState();
 
 // Commands (results as the command loop reads them).
 int Com_Area();          // 602: 0 when a command was chosen at the prompt, else 1

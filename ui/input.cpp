@@ -407,3 +407,13 @@ int GetInput() {
     return kind;
   }
 }
+
+void ResetInputState() {
+  MouseX = MouseY = 0;
+  PointerInView = 0;
+  CursorNotShown = 1;
+  SelectingViewport = 0;
+  CursorDrawn = 0;
+  CursorDrawnX = CursorDrawnY = 0;
+  CursorDrawnInView = 0;
+}

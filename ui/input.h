@@ -8,6 +8,8 @@ extern int MouseX, MouseY;     // the last pointer position the loop has seen
 extern int PointerInView;      // 1 while the pointer is inside the working viewport
 extern int CursorNotShown;     // 1 after a prompt was printed: the next poll draws the pointer
 extern int SelectingViewport;  // set by DUPLICATE while it asks for a viewport
+// The pointer globals and the record of the drawn cursor back to their start values.
+void ResetInputState();
 
 // The prompt loop: returns the input kind of the answer (1 a command was chosen).
 int GetInput();

@@ -313,3 +313,9 @@ int MenuBarTrack(MenuBarRecord* bar, int x, int y, int press) {
   }
   return -1;
 }
+
+void ResetMenuBarState() {
+  MenuBarFree(&MenuBar);
+  MenuBar = MenuBarRecord();
+  MenuDropDownShown = 0;
+}

@@ -45,6 +45,8 @@ struct MenuBarRecord {
 
 extern MenuBarRecord MenuBar;
 extern int MenuDropDownShown;  // a drop-down is open on the screen
+// Frees the menu bar and puts it back to its start values.
+void ResetMenuBarState();
 
 // Frees a menu loaded before and reads the file; 1 read, 0 when it cannot be opened.
 int MenuBarLoad(MenuBarRecord* bar, const char* path);

@@ -333,3 +333,10 @@ void RotatePointAboutLine(const Vector3* centre, Vector3* p, double angle, const
   Turn(&q.x, &q.z, a1);
   *p = q + *centre;
 }
+
+void ResetMouseNavigationState() {
+  NavRightShift = NavLeftShift = NavCtrl = NavAlt = 0;
+  DragMode = 0;
+  DragStartCamera = DragStartTarget = DragOffset = Vector3();
+  DragDistance = 0;
+}

@@ -13,6 +13,8 @@ extern int DragMode;
 extern Vector3 DragStartCamera, DragStartTarget;  // camera and target when the drag began
 extern Vector3 DragOffset;                        // camera - target when a dolly began
 extern double DragDistance;                       // |camera - target| when a move began
+// The modifier and drag globals back to their start values.
+void ResetMouseNavigationState();
 
 // What a left press in the working viewport does. 1..6 are the camera-view drags (DragMode).
 enum : int {

@@ -245,3 +245,16 @@ int GetSegments(const char* prefix, int* segments) {
     CmdPrintf("\nMust be in the range of (3 - 200).");
   }
 }
+
+void ResetPromptState() {
+  PromptText[0] = '\0';
+  InputFlags = 0;
+  KeywordList[0] = '\0';
+  KeywordsAllowed = NumbersAllowed = TextAllowed = 0;
+  RubberBandShape = kBandNone;
+  InputResult = 0;
+  InputText[0] = '\0';
+  InputLength = 0;
+  PolarInput = Vector3();
+  Saved = SavedPromptState();
+}

@@ -64,6 +64,8 @@ extern char InputText[kInputTextSize];
 extern int InputLength;
 // PolarInput: distance, angle in degrees, z relative to BasePoint.
 extern Vector3 PolarInput;
+// The question, the answer and the saved question back to their start values.
+void ResetPromptState();
 
 // BasePoint (origin of the rubber band and of relative typed input), InputPoint (the point
 // of a point answer), MoveVector (InputPoint - BasePoint) and EditOp (the transform a drag

@@ -153,3 +153,11 @@ void DrawArrowPointer(int x, int y, int colour) {
   X11_LineTo(x + 8, y + 20);
   X11_SetWriteMode(kWriteCopy);
 }
+
+void ResetScreenState() {
+  ScreenInfo = ScreenInfoRecord();
+  LineHeight = 15;
+  TextBaseline = 1;
+  InputLineY = 435;
+  for (long& p : ScreenPalette) p = 0;
+}

@@ -26,6 +26,8 @@ extern int InputLineY;    // maxY - 3 * LineHeight: top of the "INPUT:" line
 extern const unsigned char BasePalette[16][3];
 // 0x00BBGGRR, 6-bit components: 0..15 the base colours, 16c..16c+15 the shades of c.
 extern long ScreenPalette[256];
+// The metrics and the palette back to their start values.
+void ResetScreenState();
 
 // Fills palette: entries 0..15 the base colours; when colours > 16 the ramps of colours
 // 1..15, darkest first, made by repeated subtraction of a step of 1/18 of the brightest

@@ -162,3 +162,8 @@ void RestoreScreenArea(ScreenSave* s, int /*x1*/, int /*y1*/, int /*x2*/, int /*
   s->fileNumber = 0;
   s->saved = 0;
 }
+
+void ResetScreenSaveState() {
+  ScreenSaveDepth = 0;
+  ScreenSaveImageLimit = -1;
+}

@@ -45,6 +45,8 @@ extern int ScreenSaveDepth;
 // For tests: the number of off-screen images a save may still take; -1 (the default) means
 // no limit. 0 makes every save use the file from its first strip on.
 extern int ScreenSaveImageLimit;
+// The depth and the image limit back to their start values.
+void ResetScreenSaveState();
 
 // 1 saved (in images or in the file); 0 when the fallback file could not be created (then
 // nothing is kept and the depth is as before).

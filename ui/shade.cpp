@@ -426,3 +426,16 @@ int Com_Shade() {
   CmdPrintf("\n");
   return 1;
 }
+
+void ResetShadeState() {
+  FreeShade();
+  ShadeType = 2;
+  UseEdgeColor = 0;
+  Edge_Color = 7;
+  Face_Color = 0;
+  for (int& c : ShadeClipRect) c = 0;
+  ShadeProgressCount = 0;
+  Stride = Rows = 0;
+  TouchedTop = 0;
+  TouchedBottom = -1;
+}

@@ -22,6 +22,8 @@ extern ShadeEdge* RightEdgeTable;
 extern int ShadeActive;
 extern int ShadeClipRect[4];  // xmin, ymin, xmax, ymax of the working viewport, inclusive
 extern int ShadeProgressCount;
+// Frees the buffers of a SHADE and puts the settings back to their start values.
+void ResetShadeState();
 
 int Com_Shade();  // command 810
 // Allocates and clears the buffers for WorkView (freeing old ones); 0 when memory runs out.

@@ -259,3 +259,12 @@ int SideMenuHit(int x, int y, int press) {
       return -9;
   }
 }
+
+void ResetSideMenuState() {
+  CloseSideMenu();
+  for (SideMenuItem& it : SideMenuRows) it = SideMenuItem();
+  SideMenuRowCount = 0;
+  ErrorFlag = 0;
+  ErrorText[0] = '\0';
+  PanelX = PanelBottom = 0;
+}

@@ -40,6 +40,8 @@ extern SideMenuItem SideMenuRows[kSideMenuRowLimit];
 extern int SideMenuRowCount;  // (maxY + 1) / LineHeight - 3, at most kSideMenuRowLimit - 1
 extern int SideMenuPage;      // the page on show, 0 at start
 extern int SideMenuOpen;      // the file is open
+// Closes the menu file and puts the rows and the page back to their start values.
+void ResetSideMenuState();
 
 // Opens SUPPORT_DIR/name (closing a file opened before) and shows page 1000. 1 on success;
 // on failure the error flag and text are set ("Can't load SIDEMENU", "Main Menu <1000> is

@@ -195,3 +195,12 @@ void RunProgram(int argc, char** argv) {
     FreeAllLayers();
   }
 }
+
+void ResetStartupState() {
+  PathBuffer[0] = '\0';
+  RestartRequested = 0;
+  ExitRequested = 0;
+  FatalMessage[0] = '\0';
+  SignalExitRequest = 0;
+  FatalExitRequested = 0;
+}

@@ -19,6 +19,8 @@ extern char FatalMessage[kFatalMessageSize];
 // The signal number of a pending SIGTERM, SIGINT or SIGQUIT, 0 none. The handlers only set
 // it and wake the event wait; the input loop then calls ServiceSignalRequest.
 extern volatile sig_atomic_t SignalExitRequest;
+// The restart, exit and signal requests back to their start values.
+void ResetStartupState();
 // Runs the orderly exit when a terminating signal has arrived; otherwise returns.
 void ServiceSignalRequest();
 // 1 while a signal's exit request or the window's close request waits for the command loop.

@@ -258,3 +258,8 @@ int SetVarPoint(const char* name, double xyz[3]) {
   GetVarPoint(name, xyz);
   return 1;
 }
+
+void ResetSysVarsState() {
+  VarType = 0;
+  VarValue = VarValueSlots();
+}

@@ -22,6 +22,7 @@ struct VarValueSlots {
 
 extern int VarType;
 extern VarValueSlots VarValue;
+void ResetSysVarsState();
 
 // get 1 copies the variable into the slot of its type; get 0 stores that slot into it with
 // the table's rules. 0 for an unknown name and for a set of a text variable.

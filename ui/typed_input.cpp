@@ -236,3 +236,10 @@ int AcceptPoint() {
   MoveVector = InputPoint - BasePoint;
   return kInputPoint;
 }
+
+void ResetTypedInputState() {
+  FilterPoint = Vector3();
+  FilterHaveX = FilterHaveY = FilterHaveZ = 0;
+  PointFilter = 0;
+  PendingSnap = 0;
+}

@@ -13,6 +13,8 @@ extern int FilterHaveY;
 extern int FilterHaveZ;
 extern int PointFilter;  // 0 none, 710..715
 extern int PendingSnap;  // 0 none, 701 END, 702 MID, 705 base point
+// The point filter and the pending snap back to their start values.
+void ResetTypedInputState();
 
 // 0 not a value; 1 relative or polar input without a base point; -3 a number; -5 a point
 // (in InputPoint); 2 coordinates that are not finite numbers ("1e999,2": refused as invalid

@@ -480,3 +480,11 @@ void RegisterViewCommands() {
   SetCommandHandler(kCommandBack, Com_ViewBack);
   SetCommandHandler(kCommandDuplicate, Com_DuplicateViewport);
 }
+
+void ResetViewCommandsState() {
+  FreeZoomStacks();
+  SavedLayout = 1;
+  LayoutSwapped = 0;
+  KeepCurrentSlot = 0;
+  LoadingWorkFile = 0;
+}

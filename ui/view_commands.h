@@ -23,6 +23,8 @@ extern int LayoutSwapped;    // 1 after MaximizeViewport until the next SetViewp
 extern int KeepCurrentSlot;  // set only while RestoreLayout runs
 // Set while a work file is read: SetViewportLayout neither resets the zoom stacks nor redraws.
 extern int LoadingWorkFile;
+// Frees the zoom stacks and puts the layout globals back to their start values.
+void ResetViewCommandsState();
 
 // ---- layout and redraw ----
 struct Viewport;

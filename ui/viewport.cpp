@@ -701,3 +701,17 @@ void InstallViewportHooks() {
   Hooks.redrawAll = HookRedrawAll;
   ViewAxisRowsHook = HookViewRows;
 }
+
+void ResetViewportState() {
+  WorkView = DefaultView = Viewport();
+  for (Viewport& v : ViewportSlots) v = Viewport();
+  CurrentViewport = 1;
+  ViewportLayout = 1;
+  CameraFrame = CameraFrameRecord();
+  AspectRatio = 1.3333333;
+  LastLineEnd = LastLineStart = Vector3();
+  LastLineScreen = {0, 0, 0, 0};
+  PerspectiveScaleX = 0.0f;
+  PreviewRestart = PreviewLineCount = PreviewLineTotal = PollTick = 0;
+  for (int& s : SavedSnap) s = 0;
+}

@@ -117,6 +117,8 @@ extern int PreviewRestart;
 extern int PreviewLineCount;
 extern int PreviewLineTotal;
 extern int PollTick;
+// Every viewport, the camera frame and the drawing globals back to their start values.
+void ResetViewportState();
 
 // Double to pixel: truncation toward zero, clamped to +-2^30, NaN as 0.
 int PixelOf(double v);

@@ -177,3 +177,8 @@ void DrawViewLabel(Viewport* v) {
   X11_MoveTo(PixelOf(v->clipRect.xmin) + 5, PixelOf(v->clipRect.ymin) + 5);
   X11_OutText(text);
 }
+
+void ResetViewportDrawState() {
+  GridOriginX = GridOriginY = 0;
+  GridOffsetX = GridOffsetY = 0;
+}

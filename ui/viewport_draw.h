@@ -9,6 +9,7 @@ struct Viewport;
 // Grid scratch: the centre's coordinates along the two screen rows and the grid offsets.
 extern double GridOriginX, GridOriginY;
 extern double GridOffsetX, GridOffsetY;
+void ResetViewportDrawState();
 
 // 0 when the viewport is not active; else draws every element in order and returns 1.
 int DrawViewport(Viewport* v);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/program_state.h"
 #include "base/text.h"
 #include "files/work_file.h"
 #include "model/hooks.h"
@@ -17,7 +18,6 @@
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "ui/command_loop.h"
-#include "ui/command_table.h"
 #include "ui/config.h"
 #include "ui/console.h"
 #include "ui/prompt.h"
@@ -41,18 +41,14 @@ CommandScript::CommandScript() : asked(feed::Feed.asked) {}
 
 void CommandScript::SetUp() {
   HeadlessReset();
+  ResetProgramState();
   SetDefaults();
   CopyText(SupportDir, QVB_SOURCE_DIR "/support");
-  ResetCommandTable();
   InitGraphics();
   InitScreenAndMenus();
   memset(CommandHandlers, 0, sizeof CommandHandlers);
   RegisterCommandHandlers();
-  PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
-  FreeAllLayers();
   NewLayerAtHead();
-  RedrawAllOnAdd = 0;
-  DeselectAfter = 1;
 }
 
 void CommandScript::TearDown() {

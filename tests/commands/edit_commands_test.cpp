@@ -26,17 +26,6 @@ namespace {
 
 class EditCommands : public CommandScript {
  protected:
-  void SetUp() override {
-    CommandScript::SetUp();
-    EraseNoConfirm = 0;
-    DeselectAfter = 1;
-    DefaultNoShadow = DefaultSmooth = 0;
-    GravityValue = 1.0;
-    GravityPower = 2.0;
-    ArrayCount = 0;
-    ArrayAngle = 0;
-  }
-
   // A unit sphere at p in the current layer, selected when asked.
   ObjectNode* Sphere(Vector3 p, bool select = true) {
     PrimitiveRecord r;

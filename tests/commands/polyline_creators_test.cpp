@@ -28,11 +28,6 @@ namespace {
 
 class PolylineCreators : public CommandScript {
  protected:
-  void SetUp() override {
-    CommandScript::SetUp();
-    AutoSegments = 1;
-    SegmentValue = 12;
-  }
   // The polyline objects made, oldest first.
   static std::vector<PolyObject*> Made() { return PolylinesMade(); }
   static std::vector<Vector3> Points(const PolyObject* p) { return PolyPoints(p); }

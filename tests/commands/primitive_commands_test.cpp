@@ -31,12 +31,6 @@ namespace {
 
 class PrimitiveCommands : public CommandScript {
  protected:
-  void SetUp() override {
-    CommandScript::SetUp();
-    AutoSegments = 1;
-    SegmentValue = 12;
-  }
-
   std::vector<PrimitiveRecord> Made() {
     std::vector<PrimitiveRecord> all;
     for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)

@@ -25,7 +25,6 @@ class ObjectEditors : public ::testing::Test {
   void SetUp() override {
     StartSession();
     UseTempWorkDir();
-    FreeAllLayers();
     NewLayerAtHead();
     CopyText(FirstLayer->name, "Parts");
   }

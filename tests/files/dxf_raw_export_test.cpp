@@ -37,7 +37,6 @@ class ExchangeExport : public FilesTest {
     KindOps[KIND_LIGHT] = {nullptr, nullptr};
     InstallDxfHooks();
     CopyText(WorkFileName, "SCENE");
-    UserBreak = 0;
   }
   void TearDown() override {
     KindOps[KIND_TRIANGLE] = saved[0];

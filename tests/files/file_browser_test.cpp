@@ -23,8 +23,6 @@ class FileBrowserTest : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    BrowserFirstUse = 1;
-    SaveAsMode = 0;
     CopyText(WorkFileName, "untitled");
     mkdir((work + "/sub").c_str(), 0755);
     WriteFile(work + "/house.qvb", std::string("Quorvantelbrisamer 2.10 work file!", 35));

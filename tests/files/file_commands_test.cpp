@@ -28,7 +28,6 @@ class FileCommandsTest : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    BrowserFirstUse = 1;
     Name("house");
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/program_state.h"
 #include "base/text.h"
 #include "files/render_settings.h"
 #include "files/texture.h"
@@ -17,7 +18,6 @@
 #include "model/primitive.h"
 #include "platform/headless/headless.h"
 #include "ui/command_loop.h"
-#include "ui/command_table.h"
 #include "ui/config.h"
 #include "ui/console.h"
 #include "ui/screen.h"
@@ -63,18 +63,15 @@ void FilesTest::SetUp() {
   ASSERT_EQ(system(cmd.c_str()), 0);
 
   HeadlessReset();
+  ResetProgramState();
   SetDefaults();
   SetRenderDefaults();
   CopyText(WorkDir, work.c_str());
   CopyText(SupportDir, support.c_str());
   CopyText(ScenesDir, scenes.c_str());
-  ResetCommandTable();
   InitGraphics();
   InitScreenAndMenus();
-  FreeAllLayers();
   NewLayerAtHead();
-  FaceOutMode = FACE_SCREEN;
-  CurrentTextureName[0] = '\0';
   CmdTranscriptClear();
 }
 

@@ -48,9 +48,6 @@ class PovBicubic : public FilesTest {
     FilesTest::SetUp();
     InstallPovPolylineWriters();
     InstallPovBicubicWriter();
-    BezierOutput = 1;
-    OptimizePovOut = 1;
-    PovIndentString = "\n";
     Hooks.print = [](const char* text) { CmdPrintf("%s", text); };  // as the program binds it
   }
   void TearDown() override {

@@ -2,6 +2,7 @@
 // child process: a recording stand-in shows exactly what it was handed.
 #include "files/render_command.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,19 +168,24 @@ TEST_F(RenderCommandTest, RenderHandsTheOptionFileToTheRayTracerWithoutAShell) {
   ExportBeforeRender = 0;
   WriteRenderBat = 1;
   ASSERT_EQ(chdir(work.c_str()), 0);
-  // A descriptor the program holds open must not reach the ray tracer.
+  // A descriptor the program holds open must not reach the ray tracer. It is held high, clear
+  // of the low ones the stand-in's shell opens for itself (its script, the pipes of its
+  // listing), which a descriptor of the lowest free number could meet.
   FILE* held = fopen((work + "/held").c_str(), "w");
   ASSERT_TRUE(held);
+  const int heldFd = fcntl(fileno(held), F_DUPFD, 100);
+  ASSERT_GE(heldFd, 100);
   EXPECT_EQ(Com_Render(), 1);
   std::string args = WaitForFile(root + "/args.txt");
   const std::string argv = root + "/record\n" + scenes + "/" + name + ".cml\n";
   EXPECT_EQ(args.substr(0, argv.size()), argv);
   // What follows is the stand-in's own descriptors: 0 1 2 and the one its shell reads from.
   std::string fds = " " + args.substr(std::min(args.size(), argv.size()));
-  EXPECT_EQ(fds.find(" " + std::to_string(fileno(held)) + " "), std::string::npos) << fds;
+  EXPECT_EQ(fds.find(" " + std::to_string(heldFd) + " "), std::string::npos) << fds;
   EXPECT_EQ(fds.substr(0, 7), " 0 1 2 ") << fds;
   EXPECT_FALSE(FileExists(work + "/x"));
   EXPECT_TRUE(FileExists(scenes + "/" + name + ".cml"));
+  close(heldFd);
   fclose(held);
   ASSERT_EQ(chdir("/"), 0);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/program_state.h"
 #include "base/text.h"
 
 #include "model/selection.h"
@@ -16,8 +17,7 @@ class LayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HeadlessReset();
-    FreeAllLayers();
-    DefaultNoShadow = DefaultSmooth = 0;
+    ResetProgramState();
   }
   void TearDown() override {
     FreeAllLayers();

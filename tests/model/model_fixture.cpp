@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/program_state.h"
 #include "base/text.h"
 #include "model/primitive.h"
 
@@ -102,23 +103,9 @@ int TestTriangleOutput(ObjectNode* n) {
 
 void ModelTest::SetUp() {
   HeadlessReset();
+  ResetProgramState();
   X11_SetVideoMode(18);
-  FreeAllLayers();
   InstallRecorder();
-  FaceOutMode = FACE_SCREEN;
-  EditOp = EDIT_NONE;
-  InstanceNesting = 0;
-  InstanceDepth = 0;
-  for (auto& e : InstanceStack) e = InstanceXform();
-  DeselectAfter = 1;
-  RedrawAllOnAdd = 0;
-  ExplodeEraseOriginals = 0;
-  MirrorEraseOriginals = 0;
-  SingleSelectMode = 0;
-  ScaleAxisOff = 0;
-  GravityValue = 1.0;
-  GravityPower = 2.0;
-  ArrayPath = nullptr;
   ViewAxisRowsHook = nullptr;
   KindOps[KIND_FACE] = {TestFaceOutput, TestFaceEdit};
   KindOps[KIND_TRIANGLE] = {TestTriangleOutput, nullptr};

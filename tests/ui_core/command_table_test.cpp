@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "app/program_state.h"
 #include "base/text.h"
 #include "ui/command_loop.h"
 #include "ui/command_table.h"
@@ -24,19 +25,15 @@ namespace {
 class CommandTableTest : public ::testing::Test {
  protected:
   fs::path dir;
-  char savedSupport[kDirSize];
 
   void SetUp() override {
     char tmpl[] = "/tmp/qvb_cmdtab_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
-    CopyText(savedSupport, SupportDir);
+    ResetProgramState();
     CopyText(SupportDir, dir.c_str());
-    ResetCommandTable();
-    CmdTranscriptClear();
   }
   void TearDown() override {
-    CopyText(SupportDir, savedSupport);
     ResetCommandTable();
     fs::remove_all(dir);
   }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/program_state.h"
 #include "base/text.h"
 #include "model/layer.h"
 #include "model/selection.h"
@@ -10,7 +11,6 @@
 #include "platform/x11.h"
 #include "tests/support/script_feed.h"
 #include "ui/command_loop.h"
-#include "ui/command_table.h"
 #include "ui/config.h"
 #include "ui/console.h"
 #include "ui/prompt.h"
@@ -97,9 +97,9 @@ int TestForgetful() { return 1; }
 
 void StartSession() {
   HeadlessReset();
+  ResetProgramState();
   SetDefaults();
   CopyText(SupportDir, QVB_SOURCE_DIR "/support");
-  ResetCommandTable();
   InitGraphics();
   InitScreenAndMenus();
   memset(CommandHandlers, 0, sizeof CommandHandlers);
@@ -116,11 +116,6 @@ void StartSession() {
     PendingCommand = 0;
     return 1;
   });
-  PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
-  PendingSnap = PointFilter = 0;
-  InputLength = 0;
-  InputText[0] = '\0';
-  BasePoint = InputPoint = MoveVector = Vector3();
   Answers.clear();
   CmdTranscriptClear();
 }

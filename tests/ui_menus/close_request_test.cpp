@@ -43,10 +43,7 @@ int FormCommand() {
 
 class CloseRequestTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartSession();
-    ScreenSaveDepth = 0;
-  }
+  void SetUp() override { StartSession(); }
   void TearDown() override { HeadlessSetIdleHook(nullptr); }
 
   // EXIT ran on the one close: the step queued after it was never taken.

@@ -8,23 +8,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/program_state.h"
 #include "base/text.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "tests/support/script_feed.h"
-#include "ui/command_table.h"
 #include "ui/config.h"
 #include "ui/screen.h"
-#include "ui/screen_save.h"
 
 void StartScreen() {
   HeadlessReset();
+  ResetProgramState();
   SetDefaults();
   CopyText(SupportDir, QVB_SOURCE_DIR "/support");
-  ResetCommandTable();
   InitGraphics();
-  ScreenSaveDepth = 0;
-  ScreenSaveImageLimit = -1;
 }
 
 TempDir::TempDir() {

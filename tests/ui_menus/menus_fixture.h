@@ -9,7 +9,7 @@
 #include <vector>
 
 // The headless screen in mode 18 with the start-up's metrics (8-pixel font); SupportDir is
-// the shipped support directory. Clears the save depth and the image limit.
+// the shipped support directory; the rest of the program state as at start.
 void StartScreen();
 
 // A fresh temporary directory, removed when the test ends; Cd makes it the current directory

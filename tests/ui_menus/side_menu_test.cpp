@@ -40,7 +40,6 @@ class SideMenuTest : public ::testing::Test {
     StartScreen();
     dir.CopySupport("command.dat");
     CopyText(SupportDir, dir.path().c_str());
-    ResetCommandTable();
   }
   void TearDown() override {
     CloseSideMenu();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/program_state.h"
 #include "base/text.h"
 #include "model/selection.h"
 #include "ui/startup.h"
@@ -59,7 +60,7 @@ class Config : public ::testing::Test {
     char cwd[PATH_MAX];
     ASSERT_TRUE(getcwd(cwd, sizeof cwd));
     start = cwd;
-    ColourScheme = ColourSchemeRecord();
+    ResetProgramState();
     SetDefaults();
   }
   void TearDown() override { ASSERT_EQ(chdir(start.c_str()), 0); }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/program_state.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "ui/config.h"
@@ -21,6 +22,7 @@ class Console : public ::testing::Test {
  protected:
   void SetUp() override {
     HeadlessReset();
+    ResetProgramState();
     X11_SetVideoMode(18);
     SetScreenMetrics(640, 480, 256, 8, 96);
     ColourScheme.background = 1;

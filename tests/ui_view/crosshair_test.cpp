@@ -14,10 +14,6 @@ class CrosshairTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OpenScreen();
-    CrosshairColor = 7;
-    CrosshairType = 0;
-    CrosshairSize = 10;
-    PickBoxHalfSize = 3;
     SetViewType(&WorkView, kViewFront);
     DefaultCamera(&WorkView);
     SetViewportLayout(1);  // (0, 15)-(543, 434)

@@ -31,8 +31,7 @@ class ShadeTest : public ::testing::Test {
     SetViewportRect(&WorkView, 0, 0, 400, 300);
     SetViewType(&WorkView, kViewFront);
     SetViewSize(&WorkView, 5);
-    ShadeType = 3, Edge_Color = 7, Face_Color = 0, UseEdgeColor = 0;
-    FreeAllLayers();
+    ShadeType = 3;
     NewLayerAtHead();
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/program_state.h"
 #include "base/text.h"
 #include "model/hooks.h"
 #include "model/layer.h"
@@ -25,29 +26,9 @@
 
 inline void OpenScreen() {
   HeadlessReset();
+  ResetProgramState();
   X11_SetVideoMode(18);
   SetScreenMetrics(640, 480, 256, 8, 96);  // sidePanelX 544, InputLineY 435
-  ColourScheme = ColourSchemeRecord();
-  WorkView = Viewport();
-  DefaultView = Viewport();
-  for (Viewport& v : ViewportSlots) v = Viewport();
-  CameraFrame = CameraFrameRecord();
-  CurrentViewport = 1;
-  ViewportLayout = 1;
-  AspectRatio = 1.3333333;
-  LoadingWorkFile = KeepCurrentSlot = LayoutSwapped = 0;
-  FreeZoomStacks();
-  PreviewRestart = PreviewLineCount = PreviewLineTotal = PollTick = 0;
-  InterruptibleRedraw = 0;
-  RubberBandShape = kBandNone;
-  CursorMode = 1;
-  CursorDrawPass = 0;
-  OrthoMode = 0;
-  CoordDisplayMode = 1;
-  ShownCoordMode = -1;
-  DragPreview = 1;
-  EditOp = 0;
-  BasePoint = InputPoint = MoveVector = Vector3();
   InstallViewportHooks();
   X11_SetWriteMode(kWriteCopy);
   CmdTranscriptClear();
