@@ -1,11 +1,12 @@
 // The reserved words of the scene language, which no identifier of the scene file may be.
 #include <cstring>
+#include <string_view>
 
 #include "files/pov_export.h"
 
 // Reserved words of the scene language (2.2 and the later versions that read 2.2 scenes),
 // sorted for the binary search.
-static const char* const kReservedWords[] = {
+constexpr const char* kReservedWords[] = {
     "aa_level",
     "aa_threshold",
     "abs",
@@ -396,8 +397,8 @@ static const char* const kReservedWords[] = {
     "strlwr",
     "strupr",
     "sturm",
-    "subsurface",
     "substr",
+    "subsurface",
     "sum",
     "superellipsoid",
     "switch",
@@ -474,6 +475,15 @@ static const char* const kReservedWords[] = {
     "yes",
     "z",
 };
+
+// The search finds a word only while the list is in strict strcmp order.
+constexpr bool InStrictOrder() {
+  for (size_t i = 1; i < sizeof kReservedWords / sizeof kReservedWords[0]; ++i)
+    if (!(std::string_view(kReservedWords[i - 1]) < std::string_view(kReservedWords[i])))
+      return false;
+  return true;
+}
+static_assert(InStrictOrder(), "the reserved words must stay sorted");
 
 int PovReservedWord(const char* word) {
   int lo = 0, hi = static_cast<int>(sizeof kReservedWords / sizeof kReservedWords[0]) - 1;
