@@ -38,6 +38,7 @@ int WriteWorkFields(const void* record, const WorkField* fields, int count) {
         break;
       case WF_FIELD_TEXT:
       case WF_FIELD_LINE:
+      case WF_FIELD_NAME:
         ok = WriteText(static_cast<const char*>(field), f.size);
         break;
     }
@@ -95,18 +96,21 @@ void ReadFieldValue(void* record, const WorkField& f) {
       break;
     }
     case WF_FIELD_TEXT:
-    case WF_FIELD_LINE: {
-      char text[256];
-      int n = f.size < static_cast<int>(sizeof text) ? f.size : static_cast<int>(sizeof text);
-      memcpy(text, field, static_cast<size_t>(n));
+    case WF_FIELD_LINE:
+    case WF_FIELD_NAME: {
+      char text[256 + 1];
+      int n = f.size < 256 ? f.size : 256;
+      // A NAME keeps every byte read, with its NUL after them.
+      const int room = f.type == WF_FIELD_NAME ? n + 1 : n;
+      memcpy(text, field, static_cast<size_t>(room));
       ReadBytes(text, n);
-      text[n - 1] = '\0';
+      text[room - 1] = '\0';
       // A LINE goes into a file of lines (the ray tracer's options): no line breaks or other
       // controls.
       if (f.type == WF_FIELD_LINE)
         for (char* p = text; *p; ++p)
           if (static_cast<unsigned char>(*p) < 32) *p = ' ';
-      memcpy(field, text, static_cast<size_t>(n));
+      memcpy(field, text, static_cast<size_t>(room));
       break;
     }
   }
@@ -128,7 +132,7 @@ constexpr size_t kInPlaceRoom = 1 + 256;
 void TakeText(void* record, const WorkField& f, const unsigned char* b, int n) {
   char* field = static_cast<char*>(record) + f.offset;
   memcpy(field, b, static_cast<size_t>(n));
-  field[n - 1] = '\0';
+  field[f.type == WF_FIELD_NAME ? n : n - 1] = '\0';
   if (f.type == WF_FIELD_LINE)
     for (char* p = field; *p; ++p)
       if (static_cast<unsigned char>(*p) < 32) *p = ' ';
@@ -173,7 +177,8 @@ inline const unsigned char* DecodeInPlace(void* record, const WorkField& f, cons
       return b + 24;
     }
     case WF_FIELD_TEXT:
-    case WF_FIELD_LINE: {
+    case WF_FIELD_LINE:
+    case WF_FIELD_NAME: {
       const int n = f.size < 256 ? f.size : 256;
       TakeText(record, f, b, n);
       return b + n;
@@ -187,7 +192,7 @@ inline const unsigned char* DecodeInPlace(void* record, const WorkField& f, cons
 // in that layout and the rows grouped by type, so a record in that layout is checked with one
 // loop over its sub-tags and decoded with one loop per type, no branch per field.
 constexpr int kPlanRows = 64;
-constexpr int kPlanTypes = WF_FIELD_LINE + 1;
+constexpr int kPlanTypes = WF_FIELD_NAME + 1;
 
 struct InOrderPlan {
   const WorkField* fields = nullptr;
@@ -209,7 +214,8 @@ size_t ValueSize(const WorkField& f) {
     case WF_FIELD_DOUBLE: return 8;
     case WF_FIELD_VECTOR: return 24;
     case WF_FIELD_TEXT:
-    case WF_FIELD_LINE: return static_cast<size_t>(f.size < 256 ? f.size : 256);
+    case WF_FIELD_LINE:
+    case WF_FIELD_NAME: return static_cast<size_t>(f.size < 256 ? f.size : 256);
   }
   return 0;
 }
@@ -248,8 +254,7 @@ const InOrderPlan& PlanOf(const WorkField* fields, int count) {
   p->usable = ok && k == count && at + 1 <= sizeof ReadBuffer / 2;
   p->writable = p->usable;
   for (int i = 0; i < count; ++i)
-    if ((fields[i].type == WF_FIELD_TEXT || fields[i].type == WF_FIELD_LINE) && fields[i].size > 64)
-      p->writable = false;
+    if (fields[i].type >= WF_FIELD_TEXT && fields[i].size > 64) p->writable = false;
   return *p;
 }
 
@@ -295,7 +300,7 @@ bool DecodeInOrder(void* record, const InOrderPlan& plan, const unsigned char* b
     const int32_t v = b[plan.valueAt[i]];
     memcpy(base + fields[i].offset, &v, 4);
   }
-  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_LINE + 1]; ++k) {
+  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
     const WorkField& f = fields[plan.byType[k]];
     TakeText(record, f, b + plan.valueAt[plan.byType[k]], static_cast<int>(ValueSize(f)));
   }
@@ -334,7 +339,7 @@ bool WriteInOrder(const void* record, const WorkField* fields, int count) {
     memcpy(&v, base + fields[i].offset, 4);
     b[plan.valueAt[i]] = static_cast<unsigned char>(v);
   }
-  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_LINE + 1]; ++k) {
+  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
     const WorkField& f = fields[plan.byType[k]];
     unsigned char* to = b + plan.valueAt[plan.byType[k]];
     const size_t n = static_cast<size_t>(f.size);

@@ -1,6 +1,8 @@
 // The sections of the work file: settings, scene options, viewports and layers.
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "base/text.h"
@@ -276,23 +278,42 @@ int ReadViewport() {
 
 // ---- section 4: one layer --------------------------------------------------------------
 
+namespace {
+
+// A layer as the file holds it: its own fields, with its number and the number of the layer
+// it instances (-1: none), which only the file keeps.
+struct StoredLayer {
+  Layer layer;
+  int32_t number = 0;
+  int32_t instanced = -1;
+};
+
+#define LAYER(tag, type, name, ...) {tag, type, offsetof(StoredLayer, name), __VA_ARGS__}
+const WorkField kLayerFields[] = {
+    LAYER(1, WF_FIELD_INT, number),  // read and passed over: the layer's position counts
+    // Every byte of the name field is text: a name of all its characters has no NUL there.
+    LAYER(2, WF_FIELD_NAME, layer.name, kLayerNameSize - 1),
+    LAYER(3, WF_FIELD_TEXT, layer.texture, kTextureNameSize),
+    LAYER(4, WF_FIELD_INT, layer.csg),
+    LAYER(5, WF_FIELD_INT, layer.colour, 0, 0, 255),
+    LAYER(6, WF_FIELD_INT, layer.visible),
+    LAYER(7, WF_FIELD_INT, layer.depth),
+    LAYER(8, WF_FIELD_INT, instanced),
+    LAYER(9, WF_FIELD_INT, layer.rotateXYZ),
+    LAYER(10, WF_FIELD_VECTOR, layer.translate),
+    LAYER(11, WF_FIELD_VECTOR, layer.scale),
+    LAYER(12, WF_FIELD_VECTOR, layer.rotate),
+    LAYER(13, WF_FIELD_VECTOR, layer.textureTranslate),
+    LAYER(14, WF_FIELD_VECTOR, layer.textureScale),
+    LAYER(15, WF_FIELD_VECTOR, layer.textureRotate),
+};
+#undef LAYER
+
+}  // namespace
+
 int WriteLayer(Layer* l, int number, int instanceNumber) {
-  return WriteChar(1) && WriteInt(number) &&                         //
-         WriteChar(2) && WriteText(l->name, kLayerNameSize - 1) &&   //
-         WriteChar(3) && WriteText(l->texture, kTextureNameSize) &&  //
-         WriteChar(4) && WriteInt(l->csg) &&                         //
-         WriteChar(5) && WriteInt(l->colour) &&                      //
-         WriteChar(6) && WriteInt(l->visible) &&                     //
-         WriteChar(7) && WriteInt(l->depth) &&                       //
-         WriteChar(8) && WriteInt(instanceNumber) &&                 //
-         WriteChar(9) && WriteInt(l->rotateXYZ) &&                   //
-         WriteChar(10) && WriteVector(l->translate) &&               //
-         WriteChar(11) && WriteVector(l->scale) &&                   //
-         WriteChar(12) && WriteVector(l->rotate) &&                  //
-         WriteChar(13) && WriteVector(l->textureTranslate) &&        //
-         WriteChar(14) && WriteVector(l->textureScale) &&            //
-         WriteChar(15) && WriteVector(l->textureRotate) &&           //
-         WriteChar(WF_END);
+  const StoredLayer s{*l, number, instanceNumber};
+  return WriteWorkFields(&s, kLayerFields) && WriteChar(WF_END);
 }
 
 int ReadLayer() {
@@ -304,82 +325,19 @@ int ReadLayer() {
     CmdPrintf("\nOut of Memory for Layers!");
     return 0;
   }
-  int instanced = -1;
-  int depth = 0;
-  int result = 1;
-  for (;;) {
-    int tag = ReadByte();
-    if (WorkFileEnded) {
-      result = 0;
-      break;
-    }
-    if (tag == WF_END) break;
-    switch (tag) {
-      case 1:
-        ReadInt();
-        break;  // the layer's own number: its position counts
-      case 2: {
-        char name[kLayerNameSize] = {};
-        ReadBytes(name, kLayerNameSize - 1);
-        if (!WorkFileEnded) memcpy(l->name, name, sizeof name);
-        break;
-      }
-      case 3: {
-        char texture[kTextureNameSize] = {};
-        ReadBytes(texture, kTextureNameSize);
-        texture[kTextureNameSize - 1] = '\0';
-        if (!WorkFileEnded) memcpy(l->texture, texture, sizeof texture);
-        break;
-      }
-      case 4: {
-        int v = ReadInt();
-        if (v < CSG_UNION || v > CSG_DIFFERENCE) v = CSG_UNION, ++WorkLoad.repairedValues;
-        if (!WorkFileEnded) l->csg = v;
-        break;
-      }
-      case 5:
-        l->colour = Clamp(ReadInt(), 0, 255);
-        break;
-      case 6:
-        l->visible = ReadInt();
-        break;
-      case 7:
-        depth = ReadInt();
-        break;
-      case 8:
-        instanced = ReadInt();
-        break;
-      case 9:
-        l->rotateXYZ = ReadInt() ? 1 : 0;
-        break;
-      case 10:
-        TakeVector(&l->translate, ReadVector());
-        break;
-      case 11:
-        TakeVector(&l->scale, ReadVector());
-        break;
-      case 12:
-        TakeVector(&l->rotate, ReadVector());
-        break;
-      case 13:
-        TakeVector(&l->textureTranslate, ReadVector());
-        break;
-      case 14:
-        TakeVector(&l->textureScale, ReadVector());
-        break;
-      case 15:
-        TakeVector(&l->textureRotate, ReadVector());
-        break;
-      default:
-        ++WorkLoad.unknownSubtags;
-        break;
-    }
-  }
+  // The fields are read over a copy of the new layer; its links are not among them.
+  StoredLayer s{*l};
+  const int result = ReadWorkFields(&s, kLayerFields, WF_END) ? 1 : 0;
+  Layer& read = s.layer;
+  if (read.csg < CSG_UNION || read.csg > CSG_DIFFERENCE)
+    read.csg = CSG_UNION, ++WorkLoad.repairedValues;
+  read.rotateXYZ = read.rotateXYZ ? 1 : 0;
   // A layer nests at most one level below the one before it, and never deeper than the
   // instance stack of the drawing walks allows.
   int most = before ? before->depth + 1 : 0;
   if (most > kMaxLayerDepth) most = kMaxLayerDepth;
-  l->depth = Clamp(depth, 0, most);
-  if (instanced != -1) AddInstanceLink(position, instanced);
+  read.depth = Clamp(read.depth, 0, most);
+  *l = read;
+  if (s.instanced != -1) AddInstanceLink(position, s.instanced);
   return result;
 }
