@@ -64,7 +64,7 @@ struct LegacyField {
   int at;
   WorkFieldType type;
   size_t offset;
-  int size = 0;         // TEXT and LINE
+  int size = 0;         // TEXT, LINE and NAME
   int lo = 1, hi = -1;  // range of an INT; lo > hi: any value
 };
 
@@ -104,10 +104,11 @@ void DecodeFields(const uint8_t* raw, void* record, const LegacyField* fields, i
         break;
       }
       case WF_FIELD_TEXT:
-      case WF_FIELD_LINE: {
+      case WF_FIELD_LINE:
+      case WF_FIELD_NAME: {
         char* text = static_cast<char*>(field);
         memcpy(text, raw + f.at, f.size);
-        text[f.size - 1] = '\0';
+        text[f.type == WF_FIELD_NAME ? f.size : f.size - 1] = '\0';
         if (f.type == WF_FIELD_LINE)
           for (char* c = text; *c; ++c)
             if (static_cast<unsigned char>(*c) < ' ') *c = ' ';

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,83 +48,21 @@ void TextureListPath(char* out, size_t size) {
 
 namespace {
 
-struct Bytes {
-  unsigned char* p;
-  void U8(int at, uint8_t v) { p[at] = v; }
-  void I32(int at, int32_t v) { memcpy(p + at, &v, 4); }
-  void U32(int at, uint32_t v) { memcpy(p + at, &v, 4); }
-  void F32(int at, float v) { memcpy(p + at, &v, 4); }
-  void F64(int at, double v) { memcpy(p + at, &v, 8); }
-  void Text(int at, const char* s, int n) {
-    size_t len = strnlen(s, n);
-    memcpy(p + at, s, len);  // the rest stays zero
-  }
-  void Colour(int at, const ColorRGBF& c) {
-    F32(at, c.r);
-    F32(at + 4, c.g);
-    F32(at + 8, c.b);
-    F32(at + 12, c.filter);
-  }
-  void Vec(int at, const Vector3& v) {
-    F64(at, v.x);
-    F64(at + 8, v.y);
-    F64(at + 16, v.z);
-  }
-  void Transform(int at, const PovTransform& t) {
-    Vec(at, t.translate);
-    Vec(at + 24, t.rotate);
-    Vec(at + 48, t.scale);
-  }
+// How a value is kept in the 960 bytes.
+enum class Stored : uint8_t {
+  Raw,     // bytes as they are in memory: one-byte values, int32_t and uint32_t
+  Float,   // floats (one, a colour or a list): one that is not finite reads back as new
+  Double,  // doubles (a transform): likewise
+  Text,    // a char array: the text up to its NUL, then zeros; read back with a NUL last
 };
 
-struct Reader {
-  const unsigned char* p;
-  int repaired = 0;
-  uint8_t U8(int at) const { return p[at]; }
-  int8_t I8(int at) const { return static_cast<int8_t>(p[at]); }
-  template <class T>
-  T Raw(int at) const {
-    T v;
-    memcpy(&v, p + at, sizeof v);
-    return v;
-  }
-  // A number that is not finite takes the given new-record value.
-  template <class T>
-  T Finite(int at, T fallback) {
-    T v = Raw<T>(at);
-    if (!std::isfinite(v)) {
-      ++repaired;
-      return fallback;
-    }
-    return v;
-  }
-  int32_t I32(int at) const { return Raw<int32_t>(at); }
-  uint32_t U32(int at) const { return Raw<uint32_t>(at); }
-  float F32(int at, float fallback) { return Finite<float>(at, fallback); }
-  double F64(int at, double fallback) { return Finite<double>(at, fallback); }
-  // n raw bytes into a char[n] field, the last byte always a NUL.
-  void Text(int at, char* out, int n) {
-    memcpy(out, p + at, n);
-    out[n - 1] = '\0';
-  }
-  ColorRGBF Colour(int at) {
-    ColorRGBF c;
-    c.r = F32(at, 1.0f);
-    c.g = F32(at + 4, 1.0f);
-    c.b = F32(at + 8, 1.0f);
-    c.filter = F32(at + 12, 0.0f);
-    return c;
-  }
-  Vector3 Vec(int at, double fallback) {
-    return Vector3(F64(at, fallback), F64(at + 8, fallback), F64(at + 16, fallback));
-  }
-  PovTransform Transform(int at) {
-    PovTransform t;
-    t.translate = Vec(at, 0.0);
-    t.rotate = Vec(at + 24, 0.0);
-    t.scale = Vec(at + 48, 1.0);
-    return t;
-  }
+// One value of the record: where it sits in the file, the member that holds it and its
+// size (the same in the file and in memory).
+struct RecordField {
+  int at;
+  size_t member;
+  size_t bytes;
+  Stored type;
 };
 
 // Offsets of the parts in the record.
@@ -131,164 +70,157 @@ constexpr int kPigmentAt = 20;
 constexpr int kNormalAt = 628;
 constexpr int kFinishAt = 776;
 
+#define FIELD(at, member, type) \
+  { at, offsetof(TextureRecord, member), sizeof(TextureRecord{}.member), Stored::type }
+#define PIGMENT(at, member, type) FIELD(kPigmentAt + (at), pigment.member, type)
+#define NORMAL(at, member, type) FIELD(kNormalAt + (at), normal.member, type)
+#define FINISH(at, member) FIELD(kFinishAt + (at), finish.member, Float)
+
+// The one layout of the record, read by the encoder and the decoder alike, in file order.
+constexpr RecordField kRecordFields[] = {
+    FIELD(0, name, Text),
+
+    PIGMENT(0, colour1, Float),
+    PIGMENT(16, colour2, Float),
+    PIGMENT(32, colour3, Float),
+    PIGMENT(48, kind, Raw),
+    PIGMENT(52, pattern, Raw),
+    PIGMENT(56, gradientAxis, Raw),
+    PIGMENT(60, mandelIterations, Raw),
+    PIGMENT(64, agateTurb, Float),
+    PIGMENT(68, mapColour, Float),
+    PIGMENT(388, mapValue, Float),
+    PIGMENT(468, mapUsed, Raw),
+    PIGMENT(488, turbFlags, Raw),
+    PIGMENT(492, frequency, Raw),
+    PIGMENT(496, octaves, Raw),
+    PIGMENT(500, phase, Float),
+    PIGMENT(504, turbulence, Float),
+    PIGMENT(508, omega, Float),
+    PIGMENT(512, lambda, Float),
+    PIGMENT(516, imageFile, Text),
+    PIGMENT(529, imageType, Raw),
+    PIGMENT(530, mapType, Raw),
+    PIGMENT(531, interpolate, Raw),
+    PIGMENT(532, interpolateWritten, Raw),
+    PIGMENT(533, once, Raw),
+    PIGMENT(536, transform, Double),
+
+    NORMAL(0, kind, Raw),
+    NORMAL(4, bumps, Float),
+    NORMAL(8, dents, Float),
+    NORMAL(12, ripples, Float),
+    NORMAL(16, waves, Float),
+    NORMAL(20, wrinkles, Float),
+    NORMAL(24, turbFlags, Raw),
+    NORMAL(28, turbulence, Float),
+    NORMAL(32, omega, Float),
+    NORMAL(36, lambda, Float),
+    NORMAL(40, phase, Float),
+    NORMAL(44, octaves, Raw),
+    NORMAL(48, frequency, Raw),
+    NORMAL(52, bumpFile, Text),
+    NORMAL(65, interpolate, Raw),
+    NORMAL(66, mapType, Raw),
+    NORMAL(67, bumpType, Raw),
+    NORMAL(68, once, Raw),
+    NORMAL(69, useIndex, Raw),
+    NORMAL(70, interpolateWritten, Raw),
+    NORMAL(72, bumpSize, Float),
+    NORMAL(76, transform, Double),
+
+    FINISH(0, diffuse),
+    FINISH(4, brilliance),
+    FINISH(8, crand),
+    FINISH(12, ambient),
+    FINISH(16, reflection),
+    FINISH(20, phong),
+    FINISH(24, phongSize),
+    FINISH(28, specular),
+    FINISH(32, roughness),
+    FINISH(36, refraction),
+    FINISH(40, ior),
+    FIELD(kFinishAt + 44, finish.flags, Raw),
+
+    FIELD(824, kind, Raw),
+    FIELD(825, tile2, Text),
+    FIELD(845, layer2, Text),
+    FIELD(865, layer3, Text),
+    FIELD(888, transform, Double),
+};
+#undef FIELD
+#undef PIGMENT
+#undef NORMAL
+#undef FINISH
+
+// Every value inside the record, after the one before it, and a whole number of its numbers.
+constexpr bool LayoutIsSound() {
+  int end = 0;
+  for (const RecordField& f : kRecordFields) {
+    if (f.at < end || f.at + static_cast<int>(f.bytes) > kTextureRecordSize) return false;
+    if (f.type == Stored::Float && f.bytes % sizeof(float) != 0) return false;
+    if (f.type == Stored::Double && f.bytes % sizeof(double) != 0) return false;
+    end = f.at + static_cast<int>(f.bytes);
+  }
+  return true;
+}
+static_assert(LayoutIsSound(), "the fields of the texture record overlap or leave it");
+static_assert(sizeof(ColorRGBF) == 4 * sizeof(float) && sizeof(PovTransform) == 9 * sizeof(double),
+              "colours and transforms are kept as their numbers alone");
+
+// The numbers of one Float or Double field from the file: each finite one is taken, each
+// other leaves the member as it is (the new-record value); returns how many were left.
+template <class T>
+int TakeFinite(char* member, const unsigned char* in, size_t bytes) {
+  int repaired = 0;
+  for (size_t k = 0; k < bytes; k += sizeof(T)) {
+    T v;
+    memcpy(&v, in + k, sizeof v);
+    if (std::isfinite(v))
+      memcpy(member + k, &v, sizeof v);
+    else
+      ++repaired;
+  }
+  return repaired;
+}
+
 }  // namespace
 
 void EncodeTextureRecord(const TextureRecord& t, unsigned char out[kTextureRecordSize]) {
   memset(out, 0, kTextureRecordSize);
-  Bytes b{out};
-  b.Text(0, t.name, kTextureRecordNameSize);
-
-  const PigmentRecord& pg = t.pigment;
-  const int p = kPigmentAt;
-  b.Colour(p + 0, pg.colour1);
-  b.Colour(p + 16, pg.colour2);
-  b.Colour(p + 32, pg.colour3);
-  b.U8(p + 48, pg.kind);
-  b.I32(p + 52, pg.pattern);
-  b.U8(p + 56, pg.gradientAxis);
-  b.I32(p + 60, pg.mandelIterations);
-  b.F32(p + 64, pg.agateTurb);
-  for (int i = 0; i < kColourMapEntries; ++i) {
-    b.Colour(p + 68 + 16 * i, pg.mapColour[i]);
-    b.F32(p + 388 + 4 * i, pg.mapValue[i]);
-    b.U8(p + 468 + i, pg.mapUsed[i]);
+  const char* base = reinterpret_cast<const char*>(&t);
+  for (const RecordField& f : kRecordFields) {
+    const char* member = base + f.member;
+    if (f.type == Stored::Text)
+      memcpy(out + f.at, member, strnlen(member, f.bytes));  // the rest stays zero
+    else
+      memcpy(out + f.at, member, f.bytes);
   }
-  b.U8(p + 488, pg.turbFlags);
-  b.I32(p + 492, pg.frequency);
-  b.I32(p + 496, pg.octaves);
-  b.F32(p + 500, pg.phase);
-  b.F32(p + 504, pg.turbulence);
-  b.F32(p + 508, pg.omega);
-  b.F32(p + 512, pg.lambda);
-  b.Text(p + 516, pg.imageFile, kMapFileNameSize);
-  b.U8(p + 529, pg.imageType);
-  b.U8(p + 530, static_cast<uint8_t>(pg.mapType));
-  b.U8(p + 531, static_cast<uint8_t>(pg.interpolate));
-  b.U8(p + 532, pg.interpolateWritten);
-  b.U8(p + 533, pg.once);
-  b.Transform(p + 536, pg.transform);
-
-  const NormalRecord& nm = t.normal;
-  const int n = kNormalAt;
-  b.U8(n + 0, nm.kind);
-  b.F32(n + 4, nm.bumps);
-  b.F32(n + 8, nm.dents);
-  b.F32(n + 12, nm.ripples);
-  b.F32(n + 16, nm.waves);
-  b.F32(n + 20, nm.wrinkles);
-  b.U8(n + 24, nm.turbFlags);
-  b.F32(n + 28, nm.turbulence);
-  b.F32(n + 32, nm.omega);
-  b.F32(n + 36, nm.lambda);
-  b.F32(n + 40, nm.phase);
-  b.I32(n + 44, nm.octaves);
-  b.I32(n + 48, nm.frequency);
-  b.Text(n + 52, nm.bumpFile, kMapFileNameSize);
-  b.U8(n + 65, static_cast<uint8_t>(nm.interpolate));
-  b.U8(n + 66, static_cast<uint8_t>(nm.mapType));
-  b.U8(n + 67, nm.bumpType);
-  b.U8(n + 68, nm.once);
-  b.U8(n + 69, nm.useIndex);
-  b.U8(n + 70, nm.interpolateWritten);
-  b.F32(n + 72, nm.bumpSize);
-  b.Transform(n + 76, nm.transform);
-
-  const FinishRecord& fn = t.finish;
-  const int f = kFinishAt;
-  const float values[11] = {fn.diffuse,    fn.brilliance, fn.crand,     fn.ambient,
-                            fn.reflection, fn.phong,      fn.phongSize, fn.specular,
-                            fn.roughness,  fn.refraction, fn.ior};
-  for (int i = 0; i < 11; ++i) b.F32(f + 4 * i, values[i]);
-  b.U32(f + 44, fn.flags);
-
-  b.U8(824, t.kind);
-  b.Text(825, t.tile2, kTextureRecordNameSize);
-  b.Text(845, t.layer2, kTextureRecordNameSize);
-  b.Text(865, t.layer3, kTextureRecordNameSize);
-  b.Transform(888, t.transform);
 }
 
 int DecodeTextureRecord(const unsigned char in[kTextureRecordSize], TextureRecord* t) {
   *t = TextureRecord();
-  Reader r{in};
-  r.Text(0, t->name, kTextureRecordNameSize);
-
-  PigmentRecord& pg = t->pigment;
-  const int p = kPigmentAt;
-  pg.colour1 = r.Colour(p + 0);
-  pg.colour2 = r.Colour(p + 16);
-  pg.colour3 = r.Colour(p + 32);
-  pg.kind = r.U8(p + 48);
-  pg.pattern = r.I32(p + 52);
-  pg.gradientAxis = r.U8(p + 56);
-  pg.mandelIterations = r.I32(p + 60);
-  pg.agateTurb = r.F32(p + 64, 0.0f);
-  for (int i = 0; i < kColourMapEntries; ++i) {
-    pg.mapColour[i] = r.Colour(p + 68 + 16 * i);
-    pg.mapValue[i] = r.F32(p + 388 + 4 * i, 0.0f);
-    pg.mapUsed[i] = r.U8(p + 468 + i);
+  char* base = reinterpret_cast<char*>(t);
+  int repaired = 0;
+  for (const RecordField& f : kRecordFields) {
+    char* member = base + f.member;
+    switch (f.type) {
+      case Stored::Raw:
+        memcpy(member, in + f.at, f.bytes);
+        break;
+      case Stored::Float:
+        repaired += TakeFinite<float>(member, in + f.at, f.bytes);
+        break;
+      case Stored::Double:
+        repaired += TakeFinite<double>(member, in + f.at, f.bytes);
+        break;
+      case Stored::Text:
+        memcpy(member, in + f.at, f.bytes);
+        member[f.bytes - 1] = '\0';
+        break;
+    }
   }
-  pg.turbFlags = r.U8(p + 488);
-  pg.frequency = r.I32(p + 492);
-  pg.octaves = r.I32(p + 496);
-  pg.phase = r.F32(p + 500, 0.0f);
-  pg.turbulence = r.F32(p + 504, 0.0f);
-  pg.omega = r.F32(p + 508, 0.5f);
-  pg.lambda = r.F32(p + 512, 2.0f);
-  r.Text(p + 516, pg.imageFile, kMapFileNameSize);
-  pg.imageType = r.U8(p + 529);
-  pg.mapType = r.I8(p + 530);
-  pg.interpolate = r.I8(p + 531);
-  pg.interpolateWritten = r.U8(p + 532);
-  pg.once = r.U8(p + 533);
-  pg.transform = r.Transform(p + 536);
-
-  NormalRecord& nm = t->normal;
-  const int n = kNormalAt;
-  nm.kind = r.U8(n + 0);
-  nm.bumps = r.F32(n + 4, 0.0f);
-  nm.dents = r.F32(n + 8, 0.0f);
-  nm.ripples = r.F32(n + 12, 0.0f);
-  nm.waves = r.F32(n + 16, 0.0f);
-  nm.wrinkles = r.F32(n + 20, 0.0f);
-  nm.turbFlags = r.U8(n + 24);
-  nm.turbulence = r.F32(n + 28, 0.0f);
-  nm.omega = r.F32(n + 32, 0.5f);
-  nm.lambda = r.F32(n + 36, 2.0f);
-  nm.phase = r.F32(n + 40, 0.0f);
-  nm.octaves = r.I32(n + 44);
-  nm.frequency = r.I32(n + 48);
-  r.Text(n + 52, nm.bumpFile, kMapFileNameSize);
-  nm.interpolate = r.I8(n + 65);
-  nm.mapType = r.I8(n + 66);
-  nm.bumpType = r.U8(n + 67);
-  nm.once = r.U8(n + 68);
-  nm.useIndex = r.U8(n + 69);
-  nm.interpolateWritten = r.U8(n + 70);
-  nm.bumpSize = r.F32(n + 72, 5.0f);
-  nm.transform = r.Transform(n + 76);
-
-  FinishRecord& fn = t->finish;
-  const int f = kFinishAt;
-  fn.diffuse = r.F32(f + 0, 0.6f);
-  fn.brilliance = r.F32(f + 4, 1.0f);
-  fn.crand = r.F32(f + 8, 0.0f);
-  fn.ambient = r.F32(f + 12, 0.1f);
-  fn.reflection = r.F32(f + 16, 0.0f);
-  fn.phong = r.F32(f + 20, 0.0f);
-  fn.phongSize = r.F32(f + 24, 40.0f);
-  fn.specular = r.F32(f + 28, 0.0f);
-  fn.roughness = r.F32(f + 32, 0.05f);
-  fn.refraction = r.F32(f + 36, 0.0f);
-  fn.ior = r.F32(f + 40, 1.0f);
-  fn.flags = r.U32(f + 44);
-
-  t->kind = r.U8(824);
-  r.Text(825, t->tile2, kTextureRecordNameSize);
-  r.Text(845, t->layer2, kTextureRecordNameSize);
-  r.Text(865, t->layer3, kTextureRecordNameSize);
-  t->transform = r.Transform(888);
-  return r.repaired;
+  return repaired;
 }
 
 // ---- reading and rewriting textures.wrk ------------------------------------------------

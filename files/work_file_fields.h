@@ -1,6 +1,7 @@
 // Tables of the tagged fields of a record in the work file: each row names a field's
 // sub-tag, how it is stored and where it sits in the record. One writer and one reader serve
-// every table (the scene options and the kind data of polylines, primitives and lights).
+// every table (the scene options, the layers and the kind data of polylines, primitives
+// and lights).
 #pragma once
 
 #include <cstddef>
@@ -14,13 +15,16 @@ enum WorkFieldType : int {
   WF_FIELD_VECTOR,  // three doubles; likewise
   WF_FIELD_TEXT,    // a char array of size bytes; the last byte read is always NUL
   WF_FIELD_LINE,    // as TEXT, with line breaks and other controls read as spaces
+  // size bytes of text, every one of them kept: a char array of size + 1 bytes, the last NUL.
+  // The texts come last: the codec takes TEXT to NAME as one group.
+  WF_FIELD_NAME,
 };
 
 struct WorkField {
   int subtag;
   WorkFieldType type;
   size_t offset;  // offsetof the field in its record
-  int size = 0;   // bytes of a TEXT or LINE field
+  int size = 0;   // bytes of a TEXT, LINE or NAME field in the file
   int lo = 1, hi = -1;  // range of an INT field, held there when read; lo > hi: any value
 };
 

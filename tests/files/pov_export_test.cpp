@@ -336,7 +336,10 @@ TEST_F(FilesTest, IdentifiersOfNames) {
                {"", "T_"},
                {"a-b.c", "a_b_c"},
                {"Red_Marble", "Red_Marble"},
-               {"x", "x_"}};
+               {"x", "x_"},
+               // Neighbours in the sorted list of reserved words.
+               {"substr", "substr_"},
+               {"subsurface", "subsurface_"}};
   for (auto& c : cases) EXPECT_EQ(PovIdentifier(c.name), c.id) << c.name;
 }
 

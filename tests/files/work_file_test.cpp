@@ -325,6 +325,19 @@ TEST_F(FilesTest, HostileLayersAreMended) {
   EXPECT_NE(CmdTranscript().find("could not sistain instance for Layer: A"), std::string::npos);
 }
 
+// The rotation order is a switch: any stored value but 0 reads as x, y, z.
+TEST_F(FilesTest, LayerRotationOrderReadsAsASwitch) {
+  for (int stored : {0, 1, 7, -1}) {
+    Bytes f;
+    f.header();
+    f.u8(4).u8(9).i32(stored).u8(0xFF);
+    f.u8(0xFF);
+    WriteFile(work + "/order.qvb", f.b);
+    ASSERT_EQ(LoadWorkFile((work + "/order.qvb").c_str()), 1) << stored;
+    EXPECT_EQ(FirstLayer->rotateXYZ, stored ? 1 : 0) << stored;
+  }
+}
+
 TEST_F(FilesTest, InstanceChainsDeeperThanTheStackAreRefused) {
   std::string f;
   {
