@@ -35,17 +35,10 @@ int HaveSelection() {
   return SelectObjects() != 0 ? 1 : 0;
 }
 
-// A point question (typed or picked); with band set, the selection is dragged from base by
-// that operation while the pointer moves.
-int AskPoint(const char* prompt, Vector3* out, const Vector3* base = nullptr,
-             const char* band = nullptr) {
-  for (;;) {
-    SetInputMode(kInputEnterRepeats);
-    SetKeywords(nullptr, 0, 0);
-    if (band) SetRubberBand(base, "OBJECT", band);
-    if (!GetPoint(prompt, out)) return 0;
-    if (InputResult == kAnswerPoint) return 1;
-  }
+// A point question (typed or picked) while the selection is dragged from base by the
+// operation band.
+int AskDraggedPoint(const char* prompt, Vector3* out, const Vector3& base, const char* band) {
+  return AskPoint(prompt, out, &base, "OBJECT", band);
 }
 
 // The base point of a command, with the page of point answers shown.
@@ -58,36 +51,16 @@ int AskBasePoint(const char* prompt, Vector3* out) {
 int AskDistinctPoint(const char* prompt, const Vector3& base, const char* band, Vector3* out,
                      const char* refusal) {
   for (;;) {
-    if (!AskPoint(prompt, out, &base, band)) return 0;
+    if (!AskDraggedPoint(prompt, out, base, band)) return 0;
     if (VectorLength(*out - base) > 0.0) return 1;
     CmdPrintf("%s", refusal);
   }
 }
 
-// A Yes/No question; 1 yes, 2 no, 3 the empty answer (the caller's default), 0 left.
-int AskYesNo(const char* prompt) {
-  SetInputMode(kNoPoints);
-  SetKeywords("Y,N", 0, 0);
-  Vector3 unused;
-  if (!GetPoint(prompt, &unused)) return 0;
-  if (InputResult == 1 || InputResult == 2) return InputResult;
-  return 3;
-}
-
 // A number with a default shown in the prompt: a typed finite number replaces *value, an
 // empty answer keeps it. 0 when left.
 int AskValue(const char* format, double* value) {
-  char prompt[kPromptTextSize];
-  snprintf(prompt, sizeof prompt, format, *value);
-  SetInputMode(kNoPoints);
-  SetKeywords(nullptr, 1, 0);
-  Vector3 unused;
-  if (!GetPoint(prompt, &unused)) return 0;
-  if (InputResult == kAnswerNumber) {
-    double v = atof(InputText);
-    if (std::isfinite(v)) *value = v;
-  }
-  return 1;
+  return AskShownNumber(format, kNoPoints, value);
 }
 
 // The scale question, shared by SCALE and the scale array: the keywords switch axes off and
@@ -162,7 +135,7 @@ int MoveCopyMirror(const char* head, const char* secondName, const char* band, i
     int answer = AskYesNo("\nMIRROR> Erase Original objects <Yes,No>? <N>:");
     if (!answer) return 0;
     MirrorEraseOriginals = answer == 1 ? 1 : 0;
-  } else if (!AskPoint(prompt, &second, &base, band)) {
+  } else if (!AskDraggedPoint(prompt, &second, base, band)) {
     return 0;
   }
   TransformSelected(&base, &second, op);
@@ -173,11 +146,7 @@ int MoveCopyMirror(const char* head, const char* secondName, const char* band, i
 int AssignFlag(const char* format, int* setting, int op) {
   char prompt[kPromptTextSize];
   snprintf(prompt, sizeof prompt, format, *setting);
-  SetInputMode(kNoPoints);
-  SetKeywords(nullptr, 1, 0);
-  Vector3 unused;
-  if (!GetPoint(prompt, &unused)) return 0;
-  if (InputResult == kAnswerNumber) *setting = atoi(InputText);
+  if (!AskWholeNumber(prompt, kNoPoints, setting)) return 0;
   TransformSelected(&kOrigin, &kOrigin, op);
   return 1;
 }
@@ -265,10 +234,9 @@ int Com_Array() {
   if (!HaveSelection()) return 0;
   ShowSideMenu(kArrayPage);
   for (;;) {
-    SetInputMode(kNoPointsRepeats);
-    SetKeywords("R,P,S", 0, 0);
-    Vector3 unused;
-    if (!GetPoint("\nARRAY> Set Array type <Polar/Rectangular/Scale>: ", &unused)) return 0;
+    if (!AskKeyword("\nARRAY> Set Array type <Polar/Rectangular/Scale>: ", "R,P,S",
+                    kNoPointsRepeats))
+      return 0;
     if (InputResult >= 1 && InputResult <= 3) {
       ArrayType = InputResult - 1;
       break;
@@ -278,10 +246,8 @@ int Com_Array() {
   Vector3 base, second = kOrigin;
   if (!AskBasePoint("\nARRAY> Set Base point: ", &base)) return 0;
   if (ArrayType == 1) {
-    SetInputMode(kNoPointsRepeats);
-    SetKeywords("F,H", 1, 0);
-    Vector3 unused;
-    if (!GetPoint("\nARRAY> Set circle angle <Full/Half>: ", &unused)) return 0;
+    if (!AskKeyword("\nARRAY> Set circle angle <Full/Half>: ", "F,H", kNoPointsRepeats, 1))
+      return 0;
     double typed = InputResult == kAnswerNumber ? atof(InputText) : 0.0;
     if (InputResult == 1)
       ArrayAngle = 360.0;
@@ -290,7 +256,7 @@ int Com_Array() {
     else
       ArrayAngle = 180.0;
   } else if (ArrayType == 0) {
-    if (!AskPoint("\nARRAY> Set Offset point: ", &second, &base, "MOVE")) return 0;
+    if (!AskDraggedPoint("\nARRAY> Set Offset point: ", &second, base, "MOVE")) return 0;
   } else if (!AskScale("\nARRAY> Set Scale <Reset,Xstatus,Ystatus,Zstatus>: ", base, &second)) {
     return 0;
   }
@@ -325,11 +291,8 @@ int Com_Assign() {
   if (!HaveSelection()) return 0;
   ShowSideMenu(kAssignPage);
   for (;;) {
-    SetInputMode(kNoPointsRepeats);
-    SetKeywords("T,N,S", 0, 0);
-    Vector3 unused;
-    if (!GetPoint("\nASSIGN> Change what properties <Texture/No_shadow/Smooth_triangle>?: ",
-                  &unused))
+    if (!AskKeyword("\nASSIGN> Change what properties <Texture/No_shadow/Smooth_triangle>?: ",
+                    "T,N,S", kNoPointsRepeats))
       return 0;
     if (InputResult == 1) {
       if (ChooseTextureDialog(1)) TransformSelected(&kOrigin, &kOrigin, EDIT_ASSIGN_TEXTURE);

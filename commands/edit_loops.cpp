@@ -132,18 +132,10 @@ LoopStep LeftSubQuestion() {
 }
 
 int AskLoopNumber(const char* prompt, int mode, double* value) {
-  SetInputMode(mode);
-  SetKeywords(nullptr, 1, 0);
-  Vector3 ignored;
-  if (!GetPoint(prompt, &ignored)) return LeftSubQuestion() == kStepLeft ? -1 : 0;
-  if (InputResult != kAnswerNumber) return 0;
-  const double v = atof(InputText);
-  if (!std::isfinite(v)) {
-    CmdPrintf("\nInvalid number");
-    return 0;
-  }
-  *value = v;
-  return 1;
+  bool given = false;
+  if (!AskNumberAnswer(prompt, mode, value, &given, "\nInvalid number"))
+    return LeftSubQuestion() == kStepLeft ? -1 : 0;
+  return given ? 1 : 0;
 }
 
 int AskLoopInt(const char* format, int shown, int lo, int hi, int* out) {

@@ -93,10 +93,7 @@ LoopStep DeletePoint(PolyObject* p, int* current) {
 
 // A yes/no question whose keywords are "N,Y": 1 yes (also an empty answer), 0 no, -1 left.
 int Confirm(const char* prompt) {
-  SetInputMode(1);
-  SetKeywords("N,Y", 0, 0);
-  Vector3 ignored;
-  if (!GetPoint(prompt, &ignored)) return LeftSubQuestion() == kStepLeft ? -1 : 0;
+  if (!AskKeyword(prompt, "N,Y")) return LeftSubQuestion() == kStepLeft ? -1 : 0;
   return InputResult == 1 ? 0 : 1;
 }
 
@@ -205,10 +202,7 @@ bool OneOf(const char* w, const char* const* words) {
 // Asks the main question with the current point marked; 0 when it was left, else the keyword.
 int AskMain(const char* prompt, const char* list, const Vector3& mark, char word[8]) {
   DrawCrossMarker(&mark);
-  SetKeywords(list, 0, 0);
-  SetInputMode(kModeMain);
-  Vector3 unused;
-  const int asked = GetPoint(prompt, &unused);
+  const int asked = AskKeyword(prompt, list, kModeMain);
   DrawCrossMarker(&mark);
   CrossMarkerShown = 0;
   if (!asked) return 0;

@@ -158,10 +158,7 @@ int EditCorners(Record* r, int n, int page, const char* prompt, int (*draw)(Reco
     const Vector3 marker = *CornerAt(r, position - 1);
     DrawCrossMarker(&marker);
     CmdPrintf("\nPosition: %d", position);
-    SetKeywords("M,N,P,E", 0, 0);
-    SetInputMode(kInputNoPoints | kInputEnterRepeats);
-    Vector3 unused;
-    if (!GetPoint(prompt, &unused)) return 0;
+    if (!AskKeyword(prompt, "M,N,P,E", kInputNoPoints | kInputEnterRepeats)) return 0;
     DrawCrossMarker(&marker);
     CrossMarkerShown = 0;
     switch (InputResult) {

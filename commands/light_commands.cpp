@@ -119,13 +119,7 @@ LightRecord CommandLight(uint8_t flags) {
 }
 
 int AskLightPoint(const char* prompt, const Vector3* from, Vector3* out) {
-  for (;;) {
-    SetInputMode(kInputEnterRepeats);
-    SetKeywords(nullptr, 0, 0);
-    if (from) SetRubberBand(from, "LINE", nullptr);
-    if (!GetPoint(prompt, out)) return 0;
-    if (InputResult == kAnswerPoint) return 1;
-  }
+  return AskPoint(prompt, out, from);
 }
 
 // An area size: only a typed number answers; it is stored as typed.

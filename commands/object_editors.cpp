@@ -134,16 +134,6 @@ const Editor kHeightField{
      {kOrder, "\nHEIGHTFIELD> Order of Rotation? (0=X-Z-Y, 1=X-Y-Z) <%d>: "},
      kE}};
 
-// Asks a value question with GetReal: 0 when a command was chosen; else 1, with *typed set
-// and 1 in *given when a finite number was typed.
-int AskNumber(const char* prompt, double* typed, int* given) {
-  double v = NAN;
-  if (!GetReal(prompt, &v)) return 0;
-  *given = !std::isnan(v);
-  if (*given) *typed = v;
-  return 1;
-}
-
 // A height-field file name lies in the scene directory and is written into the scene inside
 // quotes: a path, a quote or a control character would change what the scene reads.
 bool SafeFileName(const char* name) {
@@ -176,7 +166,7 @@ int AskFileName(const EditorOption& o, PrimitiveRecord* r) {
 int RunOption(const EditorOption& o, PrimitiveRecord* r) {
   char prompt[kPromptTextSize];
   double v = 0;
-  int given = 0;
+  bool given = false;
   switch (o.action) {
     case kTransform:
       ErasePrimitive(r);
@@ -198,7 +188,7 @@ int RunOption(const EditorOption& o, PrimitiveRecord* r) {
         snprintf(prompt, sizeof prompt, o.prompt, (r->flags & bit) ? 1 : 0);
       else
         snprintf(prompt, sizeof prompt, o.prompt, (r->flags & bit) ? "Opened" : "Closed");
-      if (!AskNumber(prompt, &v, &given)) return 0;
+      if (!AskReal(prompt, &v, &given)) return 0;
       if (!given) return 1;
       ErasePrimitive(r);
       if (std::trunc(std::fabs(v)) != 0)
@@ -210,7 +200,7 @@ int RunOption(const EditorOption& o, PrimitiveRecord* r) {
     }
     case kFileType:
       snprintf(prompt, sizeof prompt, o.prompt, r->hfType);
-      if (!AskNumber(prompt, &v, &given)) return 0;
+      if (!AskReal(prompt, &v, &given)) return 0;
       if (given) {
         const double t = std::trunc(std::fabs(v));
         r->hfType = t > 2 ? 0 : static_cast<int>(t);
@@ -221,7 +211,7 @@ int RunOption(const EditorOption& o, PrimitiveRecord* r) {
   }
   double* slot = Slot(r, o);
   snprintf(prompt, sizeof prompt, o.prompt, *slot);
-  if (!AskNumber(prompt, &v, &given)) return 0;
+  if (!AskReal(prompt, &v, &given)) return 0;
   if (!given) return 1;
   v = std::fabs(v);
   if (o.action == kWater) {
@@ -241,10 +231,7 @@ int RunEditor(const Editor& e, PrimitiveRecord* r) {
   int count = 1;
   for (const char* p = e.keywords; *p; ++p) count += *p == ',';
   for (;;) {
-    SetKeywords(e.keywords, 0, 0);
-    SetInputMode(kInputNoPoints | kInputEnterRepeats);
-    Vector3 unused;
-    if (!GetPoint(e.menu, &unused)) return 0;
+    if (!AskKeyword(e.menu, e.keywords, kInputNoPoints | kInputEnterRepeats)) return 0;
     if (InputResult < 1 || InputResult > count) continue;
     const EditorOption& o = e.options[InputResult - 1];
     if (o.action == kExit) return 1;

@@ -209,11 +209,9 @@ std::string Upper(std::string_view s) {
 
 // Asks one of the section questions: 1 read it, 0 skip it, -1 the import is to end.
 int AskSection(const char* prompt) {
-  SetKeywords("Y,N", 0, 0);
-  SetInputMode(kInputNoPoints);
-  Vector3 unused;
-  if (!GetPoint(prompt, &unused)) return -1;
-  return InputResult == 2 ? 0 : 1;
+  const int answer = AskYesNo(prompt);
+  if (!answer) return -1;
+  return answer == 2 ? 0 : 1;
 }
 
 // Skips pairs up to the end of the section.

@@ -38,10 +38,7 @@ bool DrawingHoldsObjects() {
 int Ask(const char* format, const char* list) {
   char prompt[kPromptTextSize];
   snprintf(prompt, sizeof prompt, format, WorkFileName);
-  SetInputMode(kInputNoPoints);
-  SetKeywords(list, 0, 0);
-  Vector3 unused;
-  if (!GetPoint(prompt, &unused)) return kChosenInstead;
+  if (!AskKeyword(prompt, list)) return kChosenInstead;
   return InputResult;
 }
 

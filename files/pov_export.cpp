@@ -467,12 +467,9 @@ int Com_ExportPov() {
   }
   struct stat st;
   if (!PovNoOverwritePrompt && stat(path, &st) == 0) {
-    SetInputMode(kInputNoPoints);
-    SetKeywords("Y,N", 0, 0);
-    Vector3 unused;
-    if (!GetPoint("\nEXPORTPOV> File already Exists, Overwrite it (Yes,No)? <Y>:", &unused))
-      return 0;
-    if (InputResult == 2) {
+    const int answer = AskYesNo("\nEXPORTPOV> File already Exists, Overwrite it (Yes,No)? <Y>:");
+    if (!answer) return 0;
+    if (answer == 2) {
       CmdPrintf("\nExport aborted");
       return 2;
     }

@@ -22,26 +22,6 @@ int EraseNoConfirm = 0;
 
 namespace {
 
-// Asks for a number with the current value as its default: 0 when a command was chosen,
-// else 1, with *given set when a finite number was typed.
-int AskNumber(const char* format, double current, double* typed, bool* given) {
-  char prompt[kPromptTextSize];
-  snprintf(prompt, sizeof prompt, format, current);
-  *given = false;
-  SetKeywords(nullptr, 1, 0);
-  SetInputMode(kInputNoPoints);
-  Vector3 unused;
-  if (!GetPoint(prompt, &unused)) return 0;
-  if (InputResult == kAnswerNumber) {
-    const double v = atof(InputText);
-    if (std::isfinite(v)) {
-      *typed = v;
-      *given = true;
-    }
-  }
-  return 1;
-}
-
 double RealVar(const char* name) {
   double v = 0;
   GetVarReal(name, &v);
@@ -156,11 +136,11 @@ int AspectFieldValue(const char* text, double* value) {
 // ---- typed-number commands ------------------------------------------------------------
 
 int Com_Area() {
-  double a = RealVar("AREA"), typed;
+  double a = RealVar("AREA");
   bool given;
-  if (!AskNumber("\nSet drawing Area <%g>: ", a, &typed, &given)) return 0;
+  if (!AskShownNumber("\nSet drawing Area <%g>: ", kInputNoPoints, &a, &given)) return 0;
   if (given) {
-    SetVarReal("AREA", &typed);
+    SetVarReal("AREA", &a);
     SaveZoom();
   }
   if (AutoRedraw) RedrawViewport();
@@ -173,7 +153,7 @@ int Com_Elevation() {
   const Vector3 c(xyz[0], xyz[1], xyz[2]);
   double e = VectorDot(c, WorkView.axisRow3);
   bool given;
-  if (!AskNumber("\nSet Elevation value <%g>: ", e, &e, &given)) return 0;
+  if (!AskShownNumber("\nSet Elevation value <%g>: ", kInputNoPoints, &e, &given)) return 0;
   if (!given) return 1;
   const double a = VectorDot(c, WorkView.axisRow1), b = VectorDot(c, WorkView.axisRow2);
   // The centre keeps its place on the screen and moves along the view direction.
@@ -188,14 +168,15 @@ int Com_Elevation() {
 
 int Com_VPoint() {
   ShowSideMenu(kPitchPage);
-  const double p = RealVar("PITCH"), h = RealVar("HEADING");
-  double typed;
+  double p = RealVar("PITCH"), h = RealVar("HEADING");
   bool given;
-  if (!AskNumber("\nVPOINT>> Set Pitch rotation value <%g>: ", p, &typed, &given)) return 0;
-  if (given) SetVarReal("PITCH", &typed);
+  if (!AskShownNumber("\nVPOINT>> Set Pitch rotation value <%g>: ", kInputNoPoints, &p, &given))
+    return 0;
+  if (given) SetVarReal("PITCH", &p);
   ShowSideMenu(kHeadingPage);
-  if (!AskNumber("\nVPOINT>> Set Heading rotation value <%g>: ", h, &typed, &given)) return 0;
-  if (given) SetVarReal("HEADING", &typed);
+  if (!AskShownNumber("\nVPOINT>> Set Heading rotation value <%g>: ", kInputNoPoints, &h, &given))
+    return 0;
+  if (given) SetVarReal("HEADING", &h);
   // WORLD first, so the saved view is the one on the screen.
   WorkView.world = 1;
   SaveZoom();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,14 +55,6 @@ SavedPromptState Saved;
 // (the shape and operation words are compared on their own length).
 bool SameStart(const char* word, const char* name, size_t n) {
   return word && strlen(word) >= n && strncasecmp(word, name, n) == 0;
-}
-
-// atoi that cannot overflow.
-int TypedInt(const char* text) {
-  long v = strtol(text, nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -176,10 +169,7 @@ int GetDistance(const char* prompt, double* out) {
   return 1;
 }
 
-namespace {
-
-// The shared road of GetReal and GetAngle: 1 with *typed set when a number was given.
-int AskNumber(const char* prompt, double* typed, bool* given) {
+int AskReal(const char* prompt, double* typed, bool* given) {
   *given = false;
   SetKeywords(nullptr, 1, 0);
   SetInputMode(5);
@@ -199,12 +189,10 @@ int AskNumber(const char* prompt, double* typed, bool* given) {
   return 1;
 }
 
-}  // namespace
-
 int GetReal(const char* prompt, double* value) {
   double v = 0;
   bool given;
-  if (!AskNumber(prompt, &v, &given)) return 0;
+  if (!AskReal(prompt, &v, &given)) return 0;
   if (given) *value = v;
   return 1;
 }
@@ -212,7 +200,7 @@ int GetReal(const char* prompt, double* value) {
 int GetAngle(const char* prompt, double* radians) {
   double v = 0;
   bool given;
-  if (!AskNumber(prompt, &v, &given)) return 0;
+  if (!AskReal(prompt, &v, &given)) return 0;
   if (given) *radians = DegToRad(NormalizeAngle(v));
   return 1;
 }
@@ -228,22 +216,194 @@ int GetSegments(const char* prefix, int* segments) {
   char prompt[kPromptTextSize];
   CopyText(prompt, prefix ? prefix : "");
   AppendText(prompt, "Set Segments <8>: ");
+  const char* const range = "\nMust be in the range of (3 - 200).";
+  return AskBoundedCount(prompt, 5, 8, 3, 200, range, range, segments, false);
+}
+
+// ---- the common questions ----
+
+int TypedInt(const char* text) {
+  long v = strtol(text, nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+int AskPoint(const char* prompt, Vector3* out, const Vector3* bandBase, const char* shape,
+             const char* op) {
   for (;;) {
-    SetInputMode(5);
+    SetInputMode(kInputEnterRepeats);
+    SetKeywords(nullptr, 0, 0);
+    if (bandBase) SetRubberBand(bandBase, shape, op);
+    if (!GetPoint(prompt, out)) return 0;
+    if (InputResult == kAnswerPoint) return 1;
+  }
+}
+
+int AskLength(const char* prompt, const char* band, const Vector3& base, int mode, double* out,
+              bool* given, Vector3* picked) {
+  for (;;) {
+    SetInputMode(mode);
     SetKeywords(nullptr, 1, 0);
+    SetRubberBand(&base, band, nullptr);
     Vector3 p;
     if (!GetPoint(prompt, &p)) return 0;
-    if (InputResult != kAnswerNumber) {
-      *segments = 8;
+    if (InputResult == kAnswerNumber) {
+      double v = atof(InputText);
+      if (!std::isfinite(v)) {
+        CmdPrintf("\nInvalid number");
+        continue;
+      }
+      *out = v;
+      *given = true;
       return 1;
     }
-    int n = TypedInt(InputText);
-    if (n >= 3 && n <= 200) {
-      *segments = n;
+    if (InputResult == kAnswerPoint) {
+      // A far point overflows the distance: refused like a number that is out of range.
+      const double d = VectorLength(p - base);
+      if (!std::isfinite(d)) {
+        CmdPrintf("\nInvalid number");
+        continue;
+      }
+      *out = d;
+      *given = true;
+      if (picked) *picked = p;
       return 1;
     }
-    CmdPrintf("\nMust be in the range of (3 - 200).");
+    *given = false;
+    if (mode == 0) return 1;  // the default is taken
   }
+}
+
+int AskRequiredLength(const char* prompt, const char* band, const Vector3& base, double* out,
+                      Vector3* picked) {
+  bool given = false;
+  return AskLength(prompt, band, base, kInputEnterRepeats, out, &given, picked);
+}
+
+int AskDefaultLength(const char* format, const char* band, const Vector3& base, double def,
+                     double* out) {
+  char prompt[kPromptTextSize];
+  snprintf(prompt, sizeof prompt, format, def);
+  bool given = false;
+  if (!AskLength(prompt, band, base, 0, out, &given)) return 0;
+  if (!given) *out = def;
+  return 1;
+}
+
+int AskNonZeroLength(const char* prompt, const char* band, const Vector3& base,
+                     const char* zeroMessage, double* out, Vector3* picked) {
+  // Mode 22: an empty answer repeats the last command (0x02 and 0x04 change nothing).
+  constexpr int kModeLength = 22;
+  for (;;) {
+    bool given = false;
+    if (!AskLength(prompt, band, base, kModeLength, out, &given, picked)) return 0;
+    if (given && *out != 0) return 1;
+    if (given) CmdPrintf("%s", zeroMessage);
+  }
+}
+
+int AskRadius(const char* prompt, const Vector3& centre, double* r, Vector3* picked) {
+  return AskNonZeroLength(prompt, "CIRCLE", centre, "\nRadius must not be zero.", r, picked);
+}
+
+int AskBoundedCount(const char* prompt, int mode, int def, int lo, int hi, const char* tooSmall,
+                    const char* tooLarge, int* out, bool emptyOnly) {
+  for (;;) {
+    SetInputMode(mode);
+    SetKeywords(nullptr, 1, 0);
+    Vector3 ignored;
+    if (!GetPoint(prompt, &ignored)) return 0;
+    if (InputResult != kAnswerNumber) {
+      if (emptyOnly && InputResult != kAnswerEmpty) continue;
+      *out = def;
+      return 1;
+    }
+    const int v = TypedInt(InputText);
+    if (v >= lo && v <= hi) {
+      *out = v;
+      return 1;
+    }
+    if (v < lo)
+      CmdPrintf("%s", tooSmall);
+    else if (tooLarge)
+      CmdPrintf("%s", tooLarge);
+    else
+      CmdPrintf("\nMust not be greater than %d.", hi);
+  }
+}
+
+int AskCount(const char* prompt, int def, int lo, int hi, const char* tooSmall, int* out,
+             bool emptyOnly) {
+  constexpr int kModeCount = 7;
+  return AskBoundedCount(prompt, kModeCount, def, lo, hi, tooSmall, nullptr, out, emptyOnly);
+}
+
+int AskNumberAnswer(const char* prompt, int mode, double* typed, bool* given, const char* invalid) {
+  *given = false;
+  SetInputMode(mode);
+  SetKeywords(nullptr, 1, 0);
+  Vector3 ignored;
+  if (!GetPoint(prompt, &ignored)) return 0;
+  if (InputResult == kAnswerNumber) {
+    const double v = atof(InputText);
+    if (std::isfinite(v)) {
+      *typed = v;
+      *given = true;
+    } else if (invalid) {
+      CmdPrintf("%s", invalid);
+    }
+  }
+  return 1;
+}
+
+int AskNumber(const char* prompt, int mode, double def, double* out) {
+  double v = def;
+  bool given = false;
+  if (!AskNumberAnswer(prompt, mode, &v, &given)) return 0;
+  *out = given ? v : def;
+  return 1;
+}
+
+int AskShownNumber(const char* format, int mode, double* value, bool* given) {
+  char prompt[kPromptTextSize];
+  snprintf(prompt, sizeof prompt, format, *value);
+  bool typed = false;
+  if (!AskNumberAnswer(prompt, mode, value, &typed)) return 0;
+  if (given) *given = typed;
+  return 1;
+}
+
+int AskTypedNumber(const char* prompt, int mode, double* out) {
+  for (;;) {
+    bool given = false;
+    if (!AskNumberAnswer(prompt, mode, out, &given, "\nInvalid number")) return 0;
+    if (given) return 1;
+  }
+}
+
+int AskWholeNumber(const char* prompt, int mode, int* value, bool* given) {
+  SetInputMode(mode);
+  SetKeywords(nullptr, 1, 0);
+  Vector3 ignored;
+  if (!GetPoint(prompt, &ignored)) return 0;
+  const bool typed = InputResult == kAnswerNumber;
+  if (typed) *value = atoi(InputText);
+  if (given) *given = typed;
+  return 1;
+}
+
+int AskKeyword(const char* prompt, const char* list, int mode, int numbersOk) {
+  SetInputMode(mode);
+  SetKeywords(list, numbersOk, 0);
+  Vector3 ignored;
+  return GetPoint(prompt, &ignored);
+}
+
+int AskYesNo(const char* prompt) {
+  if (!AskKeyword(prompt, "Y,N")) return 0;
+  if (InputResult == 1 || InputResult == 2) return InputResult;
+  return 3;
 }
 
 void ResetPromptState() {

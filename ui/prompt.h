@@ -91,7 +91,74 @@ void StoreInputState(int restore);
 int GetDistance(const char* prompt, double* out);
 // A number answer is stored; an empty answer keeps the caller's default in *value.
 int GetReal(const char* prompt, double* value);
+// The question of GetReal: *given tells whether a finite number was typed (into *typed).
+int AskReal(const char* prompt, double* typed, bool* given);
 // As GetReal; the typed degrees are normalised to 0..360 and stored in radians.
 int GetAngle(const char* prompt, double* radians);
 // prefix + "Set Segments <8>: ", 3..200; AUTO-SEG gives SEG_VALUE without asking.
 int GetSegments(const char* prefix, int* segments);
+
+// ---- the common questions ----
+// Each returns 0 when another command was chosen meanwhile (or an empty answer under
+// kInputEnterRepeats repeated the last one), else 1 unless said otherwise.
+
+// As atoi, with text beyond the int range held at the int limits.
+int TypedInt(const char* text);
+
+// A point answer (typed or picked) under kInputEnterRepeats; other answers ask again. With
+// bandBase, a rubber band of shape runs from it (op names the drag of any other shape).
+int AskPoint(const char* prompt, Vector3* out, const Vector3* bandBase = nullptr,
+             const char* shape = "LINE", const char* op = nullptr);
+
+// A length with band ("LINE" or "CIRCLE") from base: a typed number as it stands (sign kept)
+// or the distance of a picked point. mode 0 (a question with a default) lets an empty answer
+// through: *given is then false. A number or distance that is not finite is refused with
+// "\nInvalid number". *picked receives a picked point.
+int AskLength(const char* prompt, const char* band, const Vector3& base, int mode, double* out,
+              bool* given, Vector3* picked = nullptr);
+// A length question without a default (kInputEnterRepeats).
+int AskRequiredLength(const char* prompt, const char* band, const Vector3& base, double* out,
+                      Vector3* picked = nullptr);
+// A length question showing def through format ("...<%g>: "): an empty answer takes it.
+int AskDefaultLength(const char* format, const char* band, const Vector3& base, double def,
+                     double* out);
+// A length (band from base) that may not be zero: zeroMessage and the question again.
+int AskNonZeroLength(const char* prompt, const char* band, const Vector3& base,
+                     const char* zeroMessage, double* out, Vector3* picked = nullptr);
+// A radius: a typed number or the distance of a picked point from the centre (CIRCLE band);
+// zero is refused with "\nRadius must not be zero.", since it gives coincident points.
+int AskRadius(const char* prompt, const Vector3& centre, double* r, Vector3* picked = nullptr);
+
+// A count question under mode: anything but a typed number gives def (only an empty answer
+// when emptyOnly; anything else then asks again); a number in lo..hi is taken; a smaller one
+// prints tooSmall and asks again, a larger one tooLarge (null: "\nMust not be greater than
+// <hi>.").
+int AskBoundedCount(const char* prompt, int mode, int def, int lo, int hi, const char* tooSmall,
+                    const char* tooLarge, int* out, bool emptyOnly);
+// The count question of the creators (mode 7, the default message above hi).
+int AskCount(const char* prompt, int def, int lo, int hi, const char* tooSmall, int* out,
+             bool emptyOnly = false);
+
+// A number question under mode, asked once: *given tells whether a finite number was typed
+// (into *typed). A number that is not finite prints invalid when given, else nothing.
+int AskNumberAnswer(const char* prompt, int mode, double* typed, bool* given,
+                    const char* invalid = nullptr);
+// A number with a default under mode: a typed finite number is taken, any other answer gives
+// def.
+int AskNumber(const char* prompt, int mode, double def, double* out);
+// A number shown through format (one %g) as its default: a typed finite number replaces
+// *value, any other answer keeps it.
+int AskShownNumber(const char* format, int mode, double* value, bool* given = nullptr);
+// A typed number only (points and empty answers are not taken; mode decides whether an empty
+// answer fails the question): the finite value of the text, else "\nInvalid number" and the
+// question again.
+int AskTypedNumber(const char* prompt, int mode, double* out);
+// A whole number under mode, asked once: a typed number replaces *value as atoi reads it.
+int AskWholeNumber(const char* prompt, int mode, int* value, bool* given = nullptr);
+
+// A keyword question (points refused unless mode allows them): the answer's kind and keyword
+// index are in InputResult.
+int AskKeyword(const char* prompt, const char* list, int mode = kInputNoPoints, int numbersOk = 0);
+// A Yes/No question ("Y,N", points refused): 1 yes, 2 no, 3 any other answer (the caller's
+// default), 0 when another command was chosen.
+int AskYesNo(const char* prompt);

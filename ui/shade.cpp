@@ -294,22 +294,14 @@ int ShadePolygon(int n) {
   return 1;
 }
 
-bool AskKeyword(const char* prompt, const char* keywords) {
-  SetKeywords(keywords, 0, 0);
-  SetInputMode(kInputNoPoints);
-  Vector3 unused;
-  return GetPoint(prompt, &unused) != 0;
-}
-
 // A colour setting: a typed number sets it (kept inside the palette); 0 when cancelled.
 int AskColour(const char* what, int* colour) {
   char prompt[kPromptTextSize];
   snprintf(prompt, sizeof prompt, "\nSHADE> Set %s <%d>: ", what, *colour);
-  SetKeywords(nullptr, 1, 0);
-  SetInputMode(kInputNoPoints);
-  Vector3 unused;
-  if (!GetPoint(prompt, &unused)) return 0;
-  if (InputResult == kAnswerNumber) *colour = ClampColour(atoi(InputText));
+  int typed = 0;
+  bool given = false;
+  if (!AskWholeNumber(prompt, kInputNoPoints, &typed, &given)) return 0;
+  if (given) *colour = ClampColour(typed);
   return 1;
 }
 
