@@ -2,6 +2,7 @@
 // that carries it. The number table and the loop live in ui/; the handlers of the command and
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
+#include "app/install.h"
 #include "commands/polyline_creators.h"
 #include "commands/constructions.h"
 #include "commands/stair_screw_spring.h"
@@ -17,13 +18,9 @@
 #include "files/file_commands.h"
 #include "files/pov_export.h"
 #include "files/raw_export.h"
-#include "files/pov_bicubic.h"
-#include "files/pov_pipe_wall.h"
-#include "files/pov_polyline.h"
 #include "files/render_command.h"
 #include "files/render_dialogs.h"
 #include "files/texture_dialogs.h"
-#include "model/walks.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
 #include "ui/drawing_aids.h"
@@ -67,8 +64,6 @@ void RegisterCommandHandlers() {
   RegisterHelixCommands();
   // Creation: the Bezier mesh shapes (their editors are reached through EDIT).
   SetCommandHandler(208, Com_Bezier);
-  // EDIT on a polyline object enters the edit loop of its kind.
-  KindOps[KIND_POLYLINE].edit = EditPolyObject;
 
   // Creation: the COMPLEX chooser and the solid primitives.
   SetCommandHandler(219, Com_Complex);
@@ -81,15 +76,7 @@ void RegisterCommandHandlers() {
   SetCommandHandler(226, Com_HeightField);
   SetCommandHandler(227, Com_Plane);
 
-  // Faces, triangles and lights: their commands, their kinds in the scene walks and the
-  // scene export, and the scene file's triangle unions (also of polyline objects).
-  RegisterFaceObjects();
-  RegisterLightObjects();
-  InstallPovPolylineWriters();
-  // Curved meshes: bicubic patches in the scene file while BezierOutput is on.
-  InstallPovBicubicWriter();
-  // Pipes and walls: their native shapes in the scene file.
-  InstallPovPipeWallWriters();
+  // Faces, triangles and lights.
   SetCommandHandler(205, Com_Triangle);
   SetCommandHandler(206, Com_Face);
   SetCommandHandler(228, Com_SpotLight);

@@ -198,6 +198,8 @@ int AskArrayCount() {
   }
 }
 
+}  // namespace
+
 const char* CurrentTexture() {
   return CurrentTextureName;
 }
@@ -207,8 +209,6 @@ const char* CurrentTexture() {
 void PrintModelText(const char* text) {
   CmdPrintf("%s", text);
 }
-
-}  // namespace
 
 int Com_Move() {
   return MoveCopyMirror("MOVE", "Offset", "MOVE", EDIT_MOVE);
@@ -388,7 +388,4 @@ void RegisterEditCommands() {
   SetCommandHandler(310, Com_Array);
   SetCommandHandler(311, Com_Explode);
   SetCommandHandler(317, Com_Mirror);
-  // ASSIGN Texture gives the selection the texture last chosen.
-  Hooks.currentTextureName = CurrentTexture;
-  Hooks.print = PrintModelText;
 }

@@ -214,6 +214,8 @@ int PovLightText(LightRecord* l) {
   return 0;
 }
 
+}  // namespace
+
 void WriteLightSource(ObjectNode* n, Layer*) {
   if (!n || !n->data) return;
   PovIndent();
@@ -226,6 +228,8 @@ void WriteLightSource(ObjectNode* n, Layer*) {
   PovPrintf("}");
 }
 
+namespace {
+
 // ---- edit handler and dialog ----
 
 ObjectNode* AddLightCopy(const LightRecord* l) {
@@ -235,12 +239,16 @@ ObjectNode* AddLightCopy(const LightRecord* l) {
 const EditTraits<LightRecord> kLightEdit = {
     {&LightRecord::position, &LightRecord::pointAt}, 2, OutputLight, AddLightCopy, false, true};
 
+}  // namespace
+
 int OutputLightNode(ObjectNode* n) {
   return n && n->data ? OutputLight(static_cast<LightRecord*>(n->data)) : 0;
 }
 int EditLightNode(ObjectNode* n, Layer*) {
   return LightOperation(n);
 }
+
+namespace {
 
 enum : int {
   kOk = 1,
@@ -509,11 +517,4 @@ int LightDialog(LightRecord* l) {
   }
   CloseDialog(&d);
   return result;
-}
-
-void RegisterLightObjects() {
-  KindOps[KIND_LIGHT] = {OutputLightNode, EditLightNode, [](ObjectNode* n) {
-                           return EditLight(static_cast<LightRecord*>(n->data));
-                         }};
-  PovObjectWriters[KIND_LIGHT] = WriteLightSource;
 }

@@ -459,7 +459,6 @@ int Com_EditPrimitiveTransform() {
 }
 
 void RegisterObjectEditors() {
-  KindOps[KIND_PRIMITIVE].edit = EditPrimitiveObject;
   SetCommandHandler(302, Com_EditObject);
   SetCommandHandler(313, Com_EditPrimitiveTransform);
   SetCommandHandler(314, Com_EditGeneral);

@@ -196,5 +196,6 @@ int HitTestLayer(Layer* l);
 int ObjectUnderCursor();
 
 // Fills the model's hooks (screen line, draw mode, pick box, projection, snap suspension,
-// view rows) with the working viewport's operations. Called once at start-up; harmless twice.
+// view rows) with the working viewport's operations. Called by the program's install step;
+// harmless twice.
 void InstallViewportHooks();

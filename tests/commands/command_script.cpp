@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "files/work_file.h"
 #include "model/hooks.h"
@@ -44,10 +45,10 @@ void CommandScript::SetUp() {
   SetDefaults();
   CopyText(SupportDir, QVB_SOURCE_DIR "/support");
   ResetCommandTable();
+  memset(CommandHandlers, 0, sizeof CommandHandlers);
+  InstallProgram();
   InitGraphics();
   InitScreenAndMenus();
-  memset(CommandHandlers, 0, sizeof CommandHandlers);
-  RegisterCommandHandlers();
   PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
   FreeAllLayers();
   NewLayerAtHead();

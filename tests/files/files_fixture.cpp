@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "files/render_settings.h"
 #include "files/texture.h"
@@ -69,6 +70,7 @@ void FilesTest::SetUp() {
   CopyText(SupportDir, support.c_str());
   CopyText(ScenesDir, scenes.c_str());
   ResetCommandTable();
+  InstallProgram();
   InitGraphics();
   InitScreenAndMenus();
   FreeAllLayers();

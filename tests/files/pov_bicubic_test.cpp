@@ -45,8 +45,7 @@ class PovBicubic : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    InstallPovPolylineWriters();
-    InstallPovBicubicWriter();
+    PovWritePipe = PovWriteWall = nullptr;  // the curved meshes' writer alone
     BezierOutput = 1;
     OptimizePovOut = 1;
     PovIndentString = "\n";

@@ -9,6 +9,7 @@
 #include "model/selection.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
+#include "model_fixture.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ class LayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HeadlessReset();
+    InstallScreenHooks();
     FreeAllLayers();
     DefaultNoShadow = DefaultSmooth = 0;
   }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "model/hooks.h"
 #include "model/layer.h"
@@ -48,7 +49,7 @@ inline void OpenScreen() {
   DragPreview = 1;
   EditOp = 0;
   BasePoint = InputPoint = MoveVector = Vector3();
-  InstallViewportHooks();
+  InstallProgram();
   X11_SetWriteMode(kWriteCopy);
   CmdTranscriptClear();
 }
