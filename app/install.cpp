@@ -72,9 +72,18 @@ void InstallProgram() {
     PovObjectWriters[k.kind] = k.sceneWriter;
   }
 
-  // The working viewport (3D lines, draw mode, pick box, projection, snap, redraw, view rows)
-  // and the screen the walks' markers are drawn on.
-  InstallViewportHooks();
+  // The working viewport: every scene line, the draw mode and pick box, the projection, SNAP
+  // suspended while an edit walk runs, the full redraw and the view rows.
+  Hooks.moveTo3D = HookMoveTo;
+  Hooks.lineTo3D = HookLineTo;
+  Hooks.getDrawMode = HookGetDrawMode;
+  Hooks.setDrawMode = HookSetDrawMode;
+  Hooks.setPickBox = HookSetPickBox;
+  Hooks.worldToScreen = HookWorldToScreen;
+  Hooks.setSnapSuspended = HookSnapSuspended;
+  Hooks.redrawAll = HookRedrawAll;
+  ViewAxisRowsHook = HookViewRows;
+  // The screen the walks' markers and colours are drawn on.
   Hooks.getColor = X11_GetColor;
   Hooks.setColor = X11_SetColor;
   Hooks.setWriteMode = X11_SetWriteMode;
