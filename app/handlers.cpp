@@ -2,6 +2,7 @@
 // that carries it. The number table and the loop live in ui/; the handlers of the command and
 // file modules are bound here, because ui may not depend on them. A command whose module is
 // not built yet has no entry, so its number does nothing.
+#include "app/install.h"
 #include "commands/polyline_creators.h"
 #include "commands/constructions.h"
 #include "commands/stair_screw_spring.h"
@@ -17,13 +18,9 @@
 #include "files/file_commands.h"
 #include "files/pov_export.h"
 #include "files/raw_export.h"
-#include "files/pov_bicubic.h"
-#include "files/pov_pipe_wall.h"
-#include "files/pov_polyline.h"
 #include "files/render_command.h"
 #include "files/render_dialogs.h"
 #include "files/texture_dialogs.h"
-#include "model/walks.h"
 #include "ui/about_viewport.h"
 #include "ui/command_loop.h"
 #include "ui/command_numbers.h"
@@ -68,8 +65,6 @@ void RegisterCommandHandlers() {
   RegisterHelixCommands();
   // Creation: the Bezier mesh shapes (their editors are reached through EDIT).
   SetCommandHandler(kCommandBezier, Com_Bezier);
-  // EDIT on a polyline object enters the edit loop of its kind.
-  KindOps[KIND_POLYLINE].edit = EditPolyObject;
 
   // Creation: the COMPLEX chooser and the solid primitives.
   SetCommandHandler(kCommandComplex, Com_Complex);
@@ -82,15 +77,7 @@ void RegisterCommandHandlers() {
   SetCommandHandler(kCommandHeightField, Com_HeightField);
   SetCommandHandler(kCommandPlane, Com_Plane);
 
-  // Faces, triangles and lights: their commands, their kinds in the scene walks and the
-  // scene export, and the scene file's triangle unions (also of polyline objects).
-  RegisterFaceObjects();
-  RegisterLightObjects();
-  InstallPovPolylineWriters();
-  // Curved meshes: bicubic patches in the scene file while BezierOutput is on.
-  InstallPovBicubicWriter();
-  // Pipes and walls: their native shapes in the scene file.
-  InstallPovPipeWallWriters();
+  // Faces, triangles and lights.
   SetCommandHandler(kCommandTriangle, Com_Triangle);
   SetCommandHandler(kCommandFace, Com_Face);
   SetCommandHandler(kCommandSpotLight, Com_SpotLight);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "model/face_sink.h"
 #include "model/hooks.h"
@@ -90,10 +91,10 @@ BENCHMARK(BM_Array)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   SetDefaults();
   InitGraphics();
   // Every copy is drawn into a front viewport as it is made.
-  InstallViewportHooks();
   SetViewType(&WorkView, kViewFront);
   LoadingWorkFile = 1;
   SetViewportLayout(1);

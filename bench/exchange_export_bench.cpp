@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "bench/bench_timing.h"
 #include "files/dxf_export.h"
@@ -119,10 +120,10 @@ BENCHMARK(BM_PrintRawNumbers)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   SetDefaults();
   InitGraphics();
   KindOps[KIND_FACE].output = FaceOutput;
-  InstallDxfHooks();
   char tmpl[] = "/tmp/qvb_bench_XXXXXX";
   Dir = mkdtemp(tmpl);
   CopyText(WorkDir, Dir.c_str());

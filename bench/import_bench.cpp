@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "bench/bench_timing.h"
 #include "files/import.h"
@@ -102,6 +103,7 @@ BENCHMARK(BM_ImportRaw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   SetDefaults();
   InitGraphics();
   char tmpl[] = "/tmp/qvb_bench_XXXXXX";

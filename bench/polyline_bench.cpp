@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/install.h"
 #include "bench/bench_timing.h"
 #include "bench/redraw_scene.h"
 #include "model/curve.h"
@@ -181,6 +182,7 @@ void Report(const char* what, bool spline, int size) {
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   X11_SetVideoMode(18);
   SetScreenMetrics(640, 480, 256, 8, 96);
   redraw::SetUpBenchView();

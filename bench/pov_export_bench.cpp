@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "bench/bench_timing.h"
 #include "files/pov_export.h"
@@ -72,6 +73,7 @@ BENCHMARK(BM_PrintNumbers)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   SetDefaults();
   SetRenderDefaults();
   InitGraphics();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/install.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
 #include "redraw_scene.h"
@@ -47,6 +48,7 @@ BENCHMARK(BM_BatchedSegments)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   X11_SetVideoMode(18);
   SetScreenMetrics(640, 480, 256, 8, 96);
   redraw::SetUpRedrawScene();

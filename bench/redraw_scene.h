@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "app/install.h"
 #include "bench/bench_timing.h"
 #include "model/face_sink.h"
 #include "model/layer.h"
@@ -35,7 +36,7 @@ inline int OutputFace(ObjectNode* n) {
 
 // One FRONT viewport filling the drawing area, looking at the origin from (0, 4, -10).
 inline void SetUpBenchView() {
-  InstallViewportHooks();
+  InstallProgram();
   WorkView.up = Vector3(0, 1, 0);
   Vector3 location(0, 4, -10), lookAt(0, 0, 0);
   SetCamera(&WorkView, &location, &lookAt);

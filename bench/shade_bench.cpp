@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "bench/bench_timing.h"
 #include "files/pov_camera.h"
@@ -92,6 +93,7 @@ BENCHMARK(BM_Shade)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   SetDefaults();
   InitGraphics();
   X11_SetVideoMode(18);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "bench/bench_timing.h"
 #include "files/pov_export.h"
@@ -66,6 +67,7 @@ BENCHMARK(BM_Flat)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   SetDefaults();
   InitGraphics();
   char tmpl[] = "/tmp/qvb_bench_XXXXXX";

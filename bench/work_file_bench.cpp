@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "bench/bench_timing.h"
 #include "files/render_settings.h"
@@ -90,6 +91,7 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   HeadlessReset();
+  InstallProgram();
   SetDefaults();
   SetRenderDefaults();
   char tmpl[] = "/tmp/qvb_bench_XXXXXX";

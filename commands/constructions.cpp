@@ -22,17 +22,15 @@
 
 PolyObject* PickedPoly = nullptr;
 
+void ForgetPickedPoly(ObjectNode*, void* data) {
+  if (data && data == PickedPoly) PickedPoly = nullptr;
+}
+
 namespace {
 
 constexpr int kModeDefault = 7;  // a typed number or an empty answer; points refused
 constexpr int kModeCopies = 23;  // typed numbers only; an empty answer fails
 constexpr double kPointTolerance = 1e-6;
-
-// PickedPoly must not outlive the record it points at.
-void ForgetPickedPoly(ObjectNode*, void* data) {
-  if (data && data == PickedPoly) PickedPoly = nullptr;
-}
-const bool pickedPolyHooked = AddObjectFreedHook(ForgetPickedPoly);
 
 // The two points of an axis or a sweep: the second with a LINE band from the first.
 int AskTwoPoints(const char* first, const char* second, Vector3* a, Vector3* b) {

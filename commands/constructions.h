@@ -5,12 +5,16 @@
 // these set up.
 #pragma once
 
+#include "model/layer.h"
 #include "model/records.h"
 #include "model/vector3.h"
 
 // The record of the last polyline picked by SelectPolyline (forgotten when it is freed).
 extern PolyObject* PickedPoly;
 void ResetConstructionsState();
+// The object-freed hook (AddObjectFreedHook) that forgets PickedPoly when its record is freed:
+// PickedPoly must not outlive the record it points at.
+void ForgetPickedPoly(ObjectNode* n, void* data);
 
 // Asks for one polyline-kind object: prints prompt and runs the single-object selection,
 // refusing other kinds ("Object NOT a polyline ") and asking again. 1 with PickedPoly set, 0 when

@@ -169,6 +169,8 @@ int AskArrayCount() {
   }
 }
 
+}  // namespace
+
 const char* CurrentTexture() {
   return CurrentTextureName;
 }
@@ -178,8 +180,6 @@ const char* CurrentTexture() {
 void PrintModelText(const char* text) {
   CmdPrintf("%s", text);
 }
-
-}  // namespace
 
 int Com_Move() {
   return MoveCopyMirror("MOVE", "Offset", "MOVE", EDIT_MOVE);
@@ -353,7 +353,4 @@ void RegisterEditCommands() {
   SetCommandHandler(kCommandArray, Com_Array);
   SetCommandHandler(kCommandExplode, Com_Explode);
   SetCommandHandler(kCommandMirror, Com_Mirror);
-  // ASSIGN Texture gives the selection the texture last chosen.
-  Hooks.currentTextureName = CurrentTexture;
-  Hooks.print = PrintModelText;
 }

@@ -21,5 +21,11 @@ int Com_Mirror();       // 317
 // few more digits must not fill the memory.
 constexpr int kMaxArrayCopies = 100000;
 
+// The name of the texture last chosen: what ASSIGN Texture gives the selection (the model's
+// texture hook).
+const char* CurrentTexture();
+// The console as the model prints to it: the text as it stands (the model's console hook).
+void PrintModelText(const char* text);
+
 // Binds 301 and 303 to 311 and 317 in the command table.
 void RegisterEditCommands();

@@ -48,11 +48,11 @@ int OutputCorners(Vector3* c, int n) {
     case FACE_SCREEN:
       return DrawOutline(c, n);
     case FACE_DXF:
-      WriteDxfFace(c[0], c[1], c[2], c[n - 1]);
+      SinkDxfFace(c[0], c[1], c[2], c[n - 1]);
       break;
     case FACE_RAW:
-      WriteRawTriangle(c[0], c[1], c[2]);
-      if (n == 4) WriteRawTriangle(c[2], c[3], c[0]);
+      SinkRawTriangle(c[0], c[1], c[2]);
+      if (n == 4) SinkRawTriangle(c[2], c[3], c[0]);
       break;
     case FACE_EXPLODE:
       // A face falls apart into its two triangles; a triangle stays as it is.
@@ -188,6 +188,8 @@ int EditCorners(Record* r, int n, int page, const char* prompt, int (*draw)(Reco
   }
 }
 
+}  // namespace
+
 int OutputFaceNode(ObjectNode* n) {
   return n && n->data ? OutputFaceObject(static_cast<FaceRecord*>(n->data)) : 0;
 }
@@ -200,8 +202,6 @@ int EditFaceNode(ObjectNode* n, Layer*) {
 int EditTriangleNode(ObjectNode* n, Layer*) {
   return TriangleOperation(n);
 }
-
-}  // namespace
 
 ObjectNode* NewFaceObject(const Vector3 corners[4]) {
   return PlainNewFaceObject(corners);
@@ -261,15 +261,4 @@ int AskMovedPoint(const Vector3& from, Vector3* to) {
   snprintf(ask, sizeof ask, "\nPoint <%g,%g,%g>: ", from.x, from.y, from.z);
   if (!GetPoint(ask, to)) return PendingCommand == kCommandEdit ? 0 : -1;
   return InputResult == kAnswerPoint ? 1 : 0;
-}
-
-void RegisterFaceObjects() {
-  KindOps[KIND_TRIANGLE] = {OutputTriangleNode, EditTriangleNode, [](ObjectNode* n) {
-                              return Com_EditTriangle(static_cast<TriangleRecord*>(n->data));
-                            }};
-  KindOps[KIND_FACE] = {OutputFaceNode, EditFaceNode, [](ObjectNode* n) {
-                          return EditFace(static_cast<FaceRecord*>(n->data));
-                        }};
-  Hooks.newTriangleObject = NewTriangleObject;
-  Hooks.newFaceObject = NewFaceObject;
 }

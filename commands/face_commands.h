@@ -21,6 +21,12 @@ int OutputTriangleObject(TriangleRecord* t);
 int FaceOperation(ObjectNode* n);
 int TriangleOperation(ObjectNode* n);
 
+// The two kinds' entries of the kind table: output and edit op by node.
+int OutputFaceNode(ObjectNode* n);
+int OutputTriangleNode(ObjectNode* n);
+int EditFaceNode(ObjectNode* n, Layer* l);
+int EditTriangleNode(ObjectNode* n, Layer* l);
+
 int Com_Triangle();  // 205
 int Com_Face();      // 206
 
@@ -34,6 +40,3 @@ void SetElevationThroughPoint(const Vector3& p);
 // "\nPoint <x,y,z>: ". 1 a point was answered (in *to); 0 none, or EDIT was chosen meanwhile
 // (back to the editor's question); -1 another command was chosen.
 int AskMovedPoint(const Vector3& from, Vector3* to);
-
-// Binds the two kinds into the scene walks and the explode sinks.
-void RegisterFaceObjects();

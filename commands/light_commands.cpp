@@ -212,6 +212,8 @@ int PovLightText(LightRecord* l) {
   return 0;
 }
 
+}  // namespace
+
 void WriteLightSource(ObjectNode* n, Layer*) {
   if (!n || !n->data) return;
   PovIndent();
@@ -224,6 +226,8 @@ void WriteLightSource(ObjectNode* n, Layer*) {
   PovPrintf("}");
 }
 
+namespace {
+
 // ---- edit handler and dialog ----
 
 ObjectNode* AddLightCopy(const LightRecord* l) {
@@ -233,12 +237,16 @@ ObjectNode* AddLightCopy(const LightRecord* l) {
 const EditTraits<LightRecord> kLightEdit = {
     {&LightRecord::position, &LightRecord::pointAt}, 2, OutputLight, AddLightCopy, false, true};
 
+}  // namespace
+
 int OutputLightNode(ObjectNode* n) {
   return n && n->data ? OutputLight(static_cast<LightRecord*>(n->data)) : 0;
 }
 int EditLightNode(ObjectNode* n, Layer*) {
   return LightOperation(n);
 }
+
+namespace {
 
 enum : int {
   kOk = 1,
@@ -507,11 +515,4 @@ int LightDialog(LightRecord* l) {
   }
   CloseDialog(&d);
   return result;
-}
-
-void RegisterLightObjects() {
-  KindOps[KIND_LIGHT] = {OutputLightNode, EditLightNode, [](ObjectNode* n) {
-                           return EditLight(static_cast<LightRecord*>(n->data));
-                         }};
-  PovObjectWriters[KIND_LIGHT] = WriteLightSource;
 }

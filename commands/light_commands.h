@@ -40,5 +40,8 @@ void LightFieldText(const LightRecord* l, int id, char* out, int size);
 // (2 width across, 2 height up), turned square to the look-at direction.
 void AreaLightAxes(const LightRecord* l, Vector3* axis1, Vector3* axis2);
 
-// Binds lights into the scene walks and the scene export.
-void RegisterLightObjects();
+// The light kind's entries of the kind table (output and edit op by node) and its scene
+// writer: "light_source { ... }" at the current indent.
+int OutputLightNode(ObjectNode* n);
+int EditLightNode(ObjectNode* n, Layer* l);
+void WriteLightSource(ObjectNode* n, Layer* l);

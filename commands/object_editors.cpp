@@ -444,7 +444,6 @@ int Com_EditPrimitiveTransform() {
 }
 
 void RegisterObjectEditors() {
-  KindOps[KIND_PRIMITIVE].edit = EditPrimitiveObject;
   SetCommandHandler(kCommandEdit, Com_EditObject);
   SetCommandHandler(kCommandPTransform, Com_EditPrimitiveTransform);
   SetCommandHandler(kCommandGeneral, Com_EditGeneral);

@@ -9,7 +9,6 @@
 #include "base/number_text.h"
 #include "files/exchange_export.h"
 #include "model/face_sink.h"
-#include "model/hooks.h"
 
 namespace {
 
@@ -107,6 +106,16 @@ void DxfPoint(const char* digit, const Vector3* p) {
   fwrite_unlocked(line, 1, static_cast<size_t>(o - line), ExportFile);
 }
 
+void WriteDxfFace(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+  if (!ExportFile) return;
+  Put("  0\n3DFACE\n");
+  DxfLayerGroup();
+  DxfPoint("0", &a);
+  DxfPoint("1", &b);
+  DxfPoint("2", &c);
+  DxfPoint("3", &d);
+}
+
 int WriteDxfBody() {
   WriteTables();
   Put("  0\nSECTION\n  2\nENTITIES\n");
@@ -120,12 +129,6 @@ int WriteDxfBody() {
   return complete;
 }
 
-void InstallDxfHooks() {
-  Hooks.dxfLayerGroup = DxfLayerGroup;
-  Hooks.dxfPoint = DxfPoint;
-}
-
 int Com_ExportDxf() {
-  InstallDxfHooks();
   return RunExchangeExport(".dxf", WriteDxfBody, "DXF");
 }

@@ -1,7 +1,6 @@
 // EXPORT DXF: the whole scene as 3DFACE entities under a layer table, every object in its own
 // coordinates (layer transforms and instances are not expanded: a block layer's objects
-// appear once, under its own name). The face sinks write the records through DxfLayerGroup
-// and DxfPoint.
+// appear once, under its own name). The face sinks hand every face to WriteDxfFace.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +19,6 @@ void DxfPoint(const char* digit, const Vector3* p);
 void DxfLayerName(const char* name, char* out, size_t size);
 // The whole file to ExportFile (header, tables, entities, end); 0 when the user broke off.
 int WriteDxfBody();
-// Installs DxfLayerGroup and DxfPoint as the face sinks' record writers.
-void InstallDxfHooks();
+// One 3DFACE record of the export layer to ExportFile: its layer group and the four corners
+// (a triangle repeats its last corner). The face sinks' DXF writer (Hooks.dxfFace).
+void WriteDxfFace(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d);

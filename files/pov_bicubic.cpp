@@ -66,7 +66,3 @@ void PovWriteMeshPatches(const PolyObject* p) {
   if (skippedPatches)
     CmdPrintf("\n%d Bezier patches skipped: their points are out of range", skippedPatches);
 }
-
-void InstallPovBicubicWriter() {
-  PovWriteBicubicMesh = PovWriteMeshPatches;
-}

@@ -10,5 +10,3 @@
 void PovWriteMeshPatches(const PolyObject* p);
 // PatchNet as one bicubic_patch: type 0 while OptimizePovOut is on, else 1.
 void PovWriteBicubicPatch(int uSteps, int vSteps, double flatness);
-// Binds PovWriteMeshPatches as the scene export's writer of curved meshes.
-void InstallPovBicubicWriter();

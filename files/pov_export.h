@@ -44,7 +44,7 @@ int IsBlockLayer(const Layer* layer);
 Layer* PovWriteLayer(Layer* layer);
 void PovWriteObject(ObjectNode* node, Layer* layer);
 // Writers of the objects that are not primitives, by ObjectKind (polyline objects, triangles,
-// faces and lights), set by their modules at start-up; a null entry writes nothing.
+// faces and lights), set by the program's install step; a null entry writes nothing.
 extern void (*PovObjectWriters[kObjectKindCount + 1])(ObjectNode* node, Layer* layer);
 void PovWritePrimitive(ObjectNode* node);
 // Text of the drawing (a layer name, a file name) as a scene comment or, when quoted, a

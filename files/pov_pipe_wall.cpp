@@ -188,8 +188,3 @@ void WritePovWall(const PolyObject* p) {
     PovWriteWallBox(a, b, h, w);
   }
 }
-
-void InstallPovPipeWallWriters() {
-  PovWritePipe = WritePovPipe;
-  PovWriteWall = WritePovWall;
-}

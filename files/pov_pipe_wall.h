@@ -18,6 +18,3 @@ void PovWritePipeSphere(Vector3 c, double r);
 // without radius gets nothing.
 void PovWritePipeJoint(Vector3 a, Vector3 b, Vector3 j, double ra, double rb, double rj);
 void PovWriteWallBox(Vector3 a, Vector3 b, double height, double width);
-
-// Binds the two writers into the scene export's polyline unions.
-void InstallPovPipeWallWriters();

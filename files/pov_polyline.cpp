@@ -138,6 +138,8 @@ void WriteLoose(Layer* layer, int kind, const char* comment) {
   CmdPrintf("_");
 }
 
+}  // namespace
+
 void WriteLooseTrianglesOnce(ObjectNode*, Layer* layer) {
   if (!LooseTrianglesPending) return;
   PovIndent();
@@ -156,8 +158,6 @@ void WritePolyObjectIndented(ObjectNode* node, Layer*) {
   PovIndent();
   PovWritePolyObject(node);
 }
-
-}  // namespace
 
 int SpoolPovTriangle(Vector3 a, Vector3 b, Vector3 c) {
   if (SpooledTriangleCount == spoolCapacity) {
@@ -251,11 +251,4 @@ void PovWriteLooseTriangles(Layer* layer) {
 
 void PovWriteLooseFaces(Layer* layer) {
   WriteLoose(layer, KIND_FACE, "Stand alone Faces");
-}
-
-void InstallPovPolylineWriters() {
-  Hooks.spoolPovTriangle = SpoolPovTriangle;
-  PovObjectWriters[KIND_POLYLINE] = WritePolyObjectIndented;
-  PovObjectWriters[KIND_TRIANGLE] = WriteLooseTrianglesOnce;
-  PovObjectWriters[KIND_FACE] = WriteLooseFacesOnce;
 }

@@ -29,12 +29,15 @@ void PovWriteLooseFaces(Layer* layer);
 
 // Writers that put some polyline kinds into the scene as native shapes (cones and spheres of
 // a pipe, boxes of a wall, bicubic patches of a curved mesh while BezierOutput of ui/config.h
-// is on). Their modules fill these; while one is null its kind goes through the spool like
-// every surface. Each writes the union's members after the opening line.
+// is on). The program's install step fills these; while one is null its kind goes through
+// the spool like every surface. Each writes the union's members after the opening line.
 extern void (*PovWritePipe)(const PolyObject* p);
 extern void (*PovWriteWall)(const PolyObject* p);
 extern void (*PovWriteBicubicMesh)(const PolyObject* p);
 
-// Binds the writers above into the scene export: the spool as the face sinks' POV output and
-// the table entries for polyline objects, triangles and faces.
-void InstallPovPolylineWriters();
+// The scene writers of the kind table (PovObjectWriters): a polyline object's union at the
+// current indent, and the layer's union of loose triangles (faces) once per layer, at the
+// first triangle (face) object met.
+void WritePolyObjectIndented(ObjectNode* node, Layer* layer);
+void WriteLooseTrianglesOnce(ObjectNode* node, Layer* layer);
+void WriteLooseFacesOnce(ObjectNode* node, Layer* layer);

@@ -1,6 +1,5 @@
 #include "model/face_sink.h"
 
-#include "base/number_text.h"
 #include "model/hooks.h"
 #include "model/layer.h"
 #include "model/transform.h"
@@ -18,28 +17,12 @@ int DrawEdge3D(const Vector3& a, const Vector3& b) {
   return ModelLineTo(&b);
 }
 
-void WriteDxfFace(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
-  if (!ExportFile) return;
-  fputs("  0\n3DFACE\n", ExportFile);
-  if (Hooks.dxfLayerGroup) Hooks.dxfLayerGroup();
-  if (!Hooks.dxfPoint) return;
-  Hooks.dxfPoint("0", &a);
-  Hooks.dxfPoint("1", &b);
-  Hooks.dxfPoint("2", &c);
-  Hooks.dxfPoint("3", &d);
+void SinkDxfFace(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+  if (Hooks.dxfFace) Hooks.dxfFace(a, b, c, d);
 }
 
-void WriteRawTriangle(const Vector3& a, const Vector3& b, const Vector3& c) {
-  if (!ExportFile) return;
-  // "%g %g %g %g %g %g %g %g %g\n" without printf's format parsing: exports write millions.
-  char line[9 * (kNumberTextSize + 1)];
-  char* o = line;
-  const double v[9] = {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z};
-  for (int i = 0; i < 9; ++i) {
-    o = AppendNumberG(o, v[i]);
-    *o++ = i < 8 ? ' ' : '\n';
-  }
-  fwrite_unlocked(line, 1, static_cast<size_t>(o - line), ExportFile);
+void SinkRawTriangle(const Vector3& a, const Vector3& b, const Vector3& c) {
+  if (Hooks.rawTriangle) Hooks.rawTriangle(a, b, c);
 }
 
 namespace {
@@ -71,8 +54,8 @@ int EmitTriangleFace(const Vector3 t[3]) {
     case FACE_POV:
       if (Hooks.spoolPovTriangle) Hooks.spoolPovTriangle(t[0], t[1], t[2]);
       break;
-    case FACE_DXF: WriteDxfFace(t[0], t[1], t[2], t[2]); break;
-    case FACE_RAW: WriteRawTriangle(t[0], t[1], t[2]); break;
+    case FACE_DXF: SinkDxfFace(t[0], t[1], t[2], t[2]); break;
+    case FACE_RAW: SinkRawTriangle(t[0], t[1], t[2]); break;
     case FACE_EXPLODE: ExplodeTriangle(t); break;
     case FACE_SHADE:
       if (Hooks.shadeTriangle) Hooks.shadeTriangle(t[0], t[1], t[2]);
@@ -90,10 +73,10 @@ int EmitQuadFace(const Vector3 q[4]) {
         Hooks.spoolPovTriangle(q[2], q[3], q[0]);
       }
       break;
-    case FACE_DXF: WriteDxfFace(q[0], q[1], q[2], q[3]); break;
+    case FACE_DXF: SinkDxfFace(q[0], q[1], q[2], q[3]); break;
     case FACE_RAW:
-      WriteRawTriangle(q[0], q[1], q[2]);
-      WriteRawTriangle(q[2], q[3], q[0]);
+      SinkRawTriangle(q[0], q[1], q[2]);
+      SinkRawTriangle(q[2], q[3], q[0]);
       break;
     case FACE_EXPLODE: ExplodeQuad(q); break;
     case FACE_SHADE:

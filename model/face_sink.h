@@ -1,7 +1,8 @@
 // Where generated faces go. One global mode decides whether a face is drawn as edges in the
 // working viewport, spooled for the ray-tracer scene, written as DXF or RAW, turned into a new
 // object (EXPLODE) or shaded. The shared sinks and the per-mode face helpers live here; every
-// generator of the model hands its faces to them.
+// generator of the model hands its faces to them. The text of each file format is written in
+// files/ (the scene spool, the DXF and RAW writers), reached through Hooks.
 #pragma once
 
 #include <cstdio>
@@ -46,9 +47,10 @@ int OutputMeshQuad(Vector3 quad[4], int row, int col, int preTransformed);
 // caller stops and passes the 1 up), else 0.
 int EmitTriangleFace(const Vector3 tri[3]);
 int EmitQuadFace(const Vector3 quad[4]);
-// The DXF and RAW records, used by the helpers above and by sinks with their own split.
-void WriteDxfFace(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d);
-void WriteRawTriangle(const Vector3& a, const Vector3& b, const Vector3& c);
+// One DXF face and one RAW triangle handed to the exporters' writers (Hooks.dxfFace,
+// Hooks.rawTriangle); used by the helpers above and by sinks with their own split.
+void SinkDxfFace(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d);
+void SinkRawTriangle(const Vector3& a, const Vector3& b, const Vector3& c);
 // EXPLODE of one triangle or quad into a new object in CurrentLayer, drawn at once with
 // FaceOutMode 0 and 4 restored; counted in ExplodeCreatedCount / ExplodeFailedCount.
 void ExplodeTriangle(const Vector3 tri[3]);

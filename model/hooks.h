@@ -1,8 +1,9 @@
 // The points where the scene model calls up into the layers above it: the working viewport's
-// line drawing and draw mode, the console, the exporters' record writers, the shader and the
-// face and triangle constructors. The higher modules fill these pointers at start-up; a null
-// pointer makes the model do nothing there (or, for the constructors, its plain fallback),
-// so the model runs and is tested on its own.
+// line drawing and draw mode, the screen's colour and write mode, the console, the exporters'
+// face writers, the shader and the face and triangle constructors. The program's install step
+// (app/install.cpp) fills these pointers once at start-up; a null pointer makes the model do
+// nothing there (or, for the constructors, its plain fallback), so the model runs and is
+// tested on its own.
 #pragma once
 
 #include "model/curve.h"
@@ -13,6 +14,8 @@ struct PolyObject;
 
 // Draw modes of the working viewport (the viewport's DrawMode enumeration).
 enum : int { MODEL_DRAW = 0, MODEL_PREVIEW = 1, MODEL_PICK = 2 };
+// The screen's write modes the model uses (the platform's copy and XOR modes).
+enum : int { MODEL_WRITE_COPY = 2, MODEL_WRITE_XOR = 3 };
 
 struct ModelHooks {
   // ---- working viewport (ui/viewport) ----
@@ -34,13 +37,24 @@ struct ModelHooks {
   // 1 while a terminating signal or the window's close waits for the input loop.
   int (*exitPending)();
 
+  // ---- screen (platform) ----
+  // The drawing colour (get and set), the write mode (MODEL_WRITE_*), and lines in screen
+  // pixels: the marker drawings of the walks.
+  int (*getColor)();
+  void (*setColor)(int index);
+  void (*setWriteMode)(int mode);
+  void (*moveTo2D)(int x, int y);
+  void (*lineTo2D)(int x, int y);
+
   // ---- console (ui/console) ----
   void (*print)(const char* text);  // CmdPrintf("%s", text)
 
   // ---- exporters (files/) ----
   int (*spoolPovTriangle)(Vector3 a, Vector3 b, Vector3 c);  // 1 written
-  void (*dxfLayerGroup)();                                  // "  8" and the export layer name
-  void (*dxfPoint)(const char* digit, const Vector3* p);    // "  1<d>" x, "  2<d>" y, "  3<d>" z
+  // One 3DFACE record of the DXF export (a triangle repeats its last corner).
+  void (*dxfFace)(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d);
+  // One triangle line of the RAW export.
+  void (*rawTriangle)(const Vector3& a, const Vector3& b, const Vector3& c);
   const char* (*currentTextureName)();                      // the texture last chosen
 
   // ---- shading (ui/shade) ----
@@ -73,6 +87,19 @@ inline int ModelLineTo(const Vector3* p) { return Hooks.lineTo3D ? Hooks.lineTo3
 inline int ModelDrawMode() { return Hooks.getDrawMode ? Hooks.getDrawMode() : MODEL_DRAW; }
 inline void ModelSetDrawMode(int mode) {
   if (Hooks.setDrawMode) Hooks.setDrawMode(mode);
+}
+// The screen's drawing colour; 0 without a screen.
+inline int ModelGetColor() { return Hooks.getColor ? Hooks.getColor() : 0; }
+inline void ModelSetColor(int index) {
+  if (Hooks.setColor) Hooks.setColor(index);
+}
+inline void ModelSetWriteMode(int mode) {
+  if (Hooks.setWriteMode) Hooks.setWriteMode(mode);
+}
+// A line between two screen pixels.
+inline void ModelLine2D(int x1, int y1, int x2, int y2) {
+  if (Hooks.moveTo2D) Hooks.moveTo2D(x1, y1);
+  if (Hooks.lineTo2D) Hooks.lineTo2D(x2, y2);
 }
 
 // The plain constructors (used when the hooks are null): a copied record pushed with

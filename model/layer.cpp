@@ -5,9 +5,9 @@
 #include <new>
 
 #include "base/text.h"
+#include "model/hooks.h"
 #include "model/object_pool.h"
 #include "model/selection.h"
-#include "platform/x11.h"
 
 Layer* FirstLayer = nullptr;
 Layer* CurrentLayer = nullptr;
@@ -161,7 +161,7 @@ ObjectNode* NewObjectNode(void* data, char kind) {
   n->next = CurrentLayer->firstObject;
   if (n->next) n->next->prev = n;
   CurrentLayer->firstObject = n;
-  X11_SetColor(MapColor(CurrentLayer->colour));
+  ModelSetColor(MapColor(CurrentLayer->colour));
   return n;
 }
 

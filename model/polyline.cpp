@@ -13,7 +13,6 @@
 #include "model/selection.h"
 #include "model/sweep.h"
 #include "model/transform.h"
-#include "platform/x11.h"
 
 int PolyInsertPoint(PolyObject* p, const Vector3* v, int index) {
   if (!p || !v || index < 0 || index > p->nPoints) return 0;
@@ -92,10 +91,10 @@ ObjectNode* PushTransformedCopy(const PolyObject* src, const ObjectNode* n, F f)
 }
 
 void TransformInPlace(PolyObject* p) {
-  const int colour = X11_GetColor();
-  X11_SetColor(ModelBackgroundColor);
+  const int colour = ModelGetColor();
+  ModelSetColor(ModelBackgroundColor);
   OutputPolyObject(p);
-  X11_SetColor(colour);
+  ModelSetColor(colour);
   EachPosition(p, TransformPoint);
   if (!DeselectAfter) {
     BeginHighlight();

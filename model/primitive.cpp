@@ -10,7 +10,6 @@
 #include "model/selection.h"
 #include "model/transform.h"
 #include "model/walks.h"
-#include "platform/x11.h"
 
 PrimitiveRecord ScratchPrimitive;
 PrimitiveXformRecord PrimitiveXform = {};
@@ -338,12 +337,12 @@ int EmitPrimitiveFace(FaceRecord* q, int i, int j) {
       return 0;
     case FACE_POV: return 0;  // the scene file writes primitives natively
     case FACE_DXF:
-      if (inside) WriteDxfFace(q->c0, q->c1, q->c2, q->c3);
+      if (inside) SinkDxfFace(q->c0, q->c1, q->c2, q->c3);
       return 0;
     case FACE_RAW:
       if (inside) {
-        WriteRawTriangle(q->c0, q->c1, q->c2);
-        WriteRawTriangle(q->c0, q->c2, q->c3);
+        SinkRawTriangle(q->c0, q->c1, q->c2);
+        SinkRawTriangle(q->c0, q->c2, q->c3);
       }
       return 0;
     case FACE_EXPLODE:
@@ -420,12 +419,12 @@ int XformPrimitiveObject(ObjectNode* n) {
       break;
     }
     case EDIT_ACTION_IN_PLACE: {
-      int colour = X11_GetColor();
-      X11_SetColor(ModelBackgroundColor);
+      int colour = ModelGetColor();
+      ModelSetColor(ModelBackgroundColor);
       DrawPrimitive(r);
       TransformPoint(&r->position);
       XformPrimitiveParams(r);
-      X11_SetColor(colour);
+      ModelSetColor(colour);
       if (!DeselectAfter) {
         BeginHighlight();
         DrawPrimitive(r);

@@ -5,7 +5,6 @@
 #include "model/hooks.h"
 #include "model/transform.h"
 #include "model/walks.h"
-#include "platform/x11.h"
 
 int ModelHighlightColor = 14;
 int ModelBackgroundColor = 0;
@@ -31,10 +30,10 @@ void DeleteNode(ObjectNode* n, Layer* l, bool draw) {
     --SelectedCount;
   }
   if (draw) {
-    int colour = X11_GetColor();
-    X11_SetColor(ModelBackgroundColor);
+    int colour = ModelGetColor();
+    ModelSetColor(ModelBackgroundColor);
     DrawEntity(n);
-    X11_SetColor(colour);
+    ModelSetColor(colour);
   }
   FreeNodeRecord(n);
   UnlinkObjectNode(n, l);
@@ -67,11 +66,11 @@ int ChangeLayer(ObjectNode* n, Layer* l) {
 int MapColor(int colour) { return colour == ModelBackgroundColor ? 0 : colour; }
 
 void BeginHighlight() {
-  highlightSaved = X11_GetColor();
-  X11_SetColor(MapColor(ModelHighlightColor));
+  highlightSaved = ModelGetColor();
+  ModelSetColor(MapColor(ModelHighlightColor));
 }
 
-void EndHighlight() { X11_SetColor(highlightSaved); }
+void EndHighlight() { ModelSetColor(highlightSaved); }
 
 int SelectObject(ObjectNode* n, int select, Layer* l) {
   if (!n) return 1;
@@ -82,7 +81,7 @@ int SelectObject(ObjectNode* n, int select, Layer* l) {
   }
   int mode = ModelDrawMode();
   ModelSetDrawMode(MODEL_DRAW);
-  if (l) X11_SetColor(MapColor(l->colour));
+  if (l) ModelSetColor(MapColor(l->colour));
   if (want) BeginHighlight();
   DrawEntity(n);
   if (want) EndHighlight();
@@ -125,7 +124,7 @@ int AssignNodeAttribute(ObjectNode* n, int op) {
 int ForEachSelected(int mode) {
   if (SelectedCount == 0) return 0;
   if (mode == kWalkPreview || mode == kWalkApply) ComputeRotateAngle();
-  if (mode == kWalkPreview) X11_SetColor(ModelCrosshairColor);
+  if (mode == kWalkPreview) ModelSetColor(ModelCrosshairColor);
   InstanceNesting = 0;
   for (Layer* l = FirstLayer; l; l = l->next) {
     // Each object is drawn with its own layer's transform, not with what the last walk left:
@@ -141,7 +140,7 @@ int ForEachSelected(int mode) {
       } else if (mode == kWalkPreview) {
         if (DrawEntity(n)) return 1;
       } else if (mode == kWalkApply) {
-        X11_SetColor(MapColor(l->colour));
+        ModelSetColor(MapColor(l->colour));
         BeginHighlight();
         if (DeselectAfter) {
           EndHighlight();
@@ -167,7 +166,7 @@ int ForEachSelected(int mode) {
       } else if (mode == kWalkExplode) {
         Layer* keep = CurrentLayer;
         CurrentLayer = l;
-        X11_SetColor(MapColor(l->colour));
+        ModelSetColor(MapColor(l->colour));
         if (DeselectAfter) {
           n->selected = 0;
           --SelectedCount;

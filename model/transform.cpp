@@ -24,15 +24,9 @@ InstanceXform InstanceStack[kInstanceLevels] = {};
 int InstanceNesting = 0;
 int InstanceDepth = 0;
 
-namespace {
-
-// A path array must not keep pointing at a path polyline that was just freed.
 void ForgetArrayPath(ObjectNode*, void* data) {
   if (data && data == ArrayPath) ArrayPath = nullptr;
 }
-const bool arrayPathHooked = AddObjectFreedHook(ForgetArrayPath);
-
-}  // namespace
 
 double ScaleFactorOf(const Vector3& base, const Vector3& input) {
   return VectorLength(input - base);

@@ -39,6 +39,9 @@ extern int ArrayCount;
 extern int ArrayType;  // 0 rectangular, 1 polar, 2 scale, 3 along a path
 extern double ArrayAngle;
 extern PolyObject* ArrayPath;
+// The object-freed hook (AddObjectFreedHook) that forgets ArrayPath when its record is freed:
+// a path array must not keep pointing at a path polyline that was just freed.
+void ForgetArrayPath(ObjectNode* n, void* data);
 extern int MirrorEraseOriginals;
 
 constexpr int kInstanceLevels = 50;

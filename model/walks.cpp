@@ -8,11 +8,9 @@
 #include "model/selection.h"
 #include "model/transform.h"
 #include "model/user_break.h"
-#include "platform/x11.h"
 
-// The model's own kinds are bound here; the kinds of the command modules register at start-up.
-ObjectKindOps KindOps[kObjectKindCount + 1] = {
-    {}, {OutputPolyNode, EditPolyNode}, {}, {}, {OutputPrimitiveNode, EditPrimitiveNode}, {}};
+// Filled by the program's install step (app/install.cpp), the model's own kinds included.
+ObjectKindOps KindOps[kObjectKindCount + 1] = {};
 int UserBreak = 0;
 int InterruptibleRedraw = 0;
 int LayerDrawColor = 0;
@@ -27,26 +25,20 @@ namespace {
 const Layer* instancePath[2 * kInstanceLevels];
 int instancePathLength = 0;
 
-void ForgetEditedObject(ObjectNode* n, void*) {
-  if (n == EditedObject) {
-    EditedObject = nullptr;
-    PointSelFlags = nullptr;
-  }
-}
-const bool editedHooked = AddObjectFreedHook(ForgetEditedObject);
-
 bool OnPath(const Layer* l) {
   for (int i = 0; i < instancePathLength; ++i)
     if (instancePath[i] == l) return true;
   return false;
 }
 
-void Line2D(int x1, int y1, int x2, int y2) {
-  X11_MoveTo(x1, y1);
-  X11_LineTo(x2, y2);
-}
-
 }  // namespace
+
+void ForgetEditedObject(ObjectNode* n, void*) {
+  if (n == EditedObject) {
+    EditedObject = nullptr;
+    PointSelFlags = nullptr;
+  }
+}
 
 int ToPixel(double v) {
   if (std::isnan(v)) return 0;
@@ -105,7 +97,7 @@ void DrawLayer(Layer* l) {
   if (!SetLayerTransform(l)) return;
   if (!l->visible) return;
   LayerDrawColor = MapColor(l->colour);
-  X11_SetColor(LayerDrawColor);
+  ModelSetColor(LayerDrawColor);
   for (ObjectNode* n = l->firstObject; n; n = n->next) {
     if (n->selected) {
       BeginHighlight();
@@ -149,7 +141,7 @@ int DrawLayerInterruptible(Layer* l) {
   if (!SetLayerTransform(l)) return 0;
   if (!l->visible) return 0;
   LayerDrawColor = MapColor(l->colour);
-  X11_SetColor(LayerDrawColor);
+  ModelSetColor(LayerDrawColor);
   for (ObjectNode* n = l->firstObject; n; n = n->next)
     if (DrawEntity(n)) return 1;
   return DrawInstanceInterruptible(l);
@@ -181,11 +173,11 @@ void DrawCrossMarker(const Vector3* p) {
   double sx = 0, sy = 0;
   if (Hooks.worldToScreen) Hooks.worldToScreen(p, &sx, &sy);
   int x = ToPixel(sx), y = ToPixel(sy);
-  X11_SetColor(ModelCrosshairColor);
-  X11_SetWriteMode(kWriteXor);
-  Line2D(x - 14, y, x + 14, y);
-  Line2D(x, y - 14, x, y + 14);
-  X11_SetWriteMode(kWriteCopy);
+  ModelSetColor(ModelCrosshairColor);
+  ModelSetWriteMode(MODEL_WRITE_XOR);
+  ModelLine2D(x - 14, y, x + 14, y);
+  ModelLine2D(x, y - 14, x, y + 14);
+  ModelSetWriteMode(MODEL_WRITE_COPY);
   CrossMarkerShown = 1;
 }
 
@@ -193,11 +185,11 @@ void DrawVertexMark(const Vector3* p, int colour) {
   double sx = 0, sy = 0;
   if (Hooks.worldToScreen) Hooks.worldToScreen(p, &sx, &sy);
   int x = ToPixel(sx), y = ToPixel(sy);
-  X11_SetColor(colour);
-  Line2D(x - 3, y - 3, x + 3, y - 3);
-  Line2D(x + 3, y - 3, x + 3, y + 3);
-  Line2D(x + 3, y + 3, x - 3, y + 3);
-  Line2D(x - 3, y + 3, x - 3, y - 3);
+  ModelSetColor(colour);
+  ModelLine2D(x - 3, y - 3, x + 3, y - 3);
+  ModelLine2D(x + 3, y - 3, x + 3, y + 3);
+  ModelLine2D(x + 3, y + 3, x - 3, y + 3);
+  ModelLine2D(x - 3, y + 3, x - 3, y - 3);
 }
 
 void DrawVertexMarks(const PolyObject* p, int colour) {

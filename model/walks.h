@@ -4,8 +4,8 @@
 
 #include "model/layer.h"
 
-// The per-kind entry points. The module of each object kind fills its entry at start-up;
-// a kind without an entry draws nothing and its edit handler counts as done.
+// The per-kind entry points, filled for every kind by the program's install step; a kind
+// without an entry draws nothing and its edit handler counts as done.
 struct ObjectKindOps {
   // Sends the object wherever FaceOutMode points; 1 on a pick hit or an interruption.
   int (*output)(ObjectNode* n);
@@ -31,6 +31,9 @@ extern int* PointSelFlags;        // per-point flags of EditedObject; null: no m
 extern ObjectNode* EditedObject;  // the object an editor works on (set by EDIT)
 // The walk state back to its start values; the kind table is wiring and stays.
 void ResetWalkState();
+
+// The object-freed hook (AddObjectFreedHook) that forgets EditedObject when it is freed.
+void ForgetEditedObject(ObjectNode* n, void* data);
 
 // One layer and, through the instance stack, the layer it shows as an instance. Instances
 // that would reach level 50 or that are already being drawn on the current path are skipped.

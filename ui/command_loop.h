@@ -4,7 +4,8 @@
 // Handler results: 1 done, 0 cancelled (the loop prints "*cancel* "), 2 aborted after the
 // handler's own message. Handlers are bound to numbers in CommandHandlers; the binding of
 // the handlers of the command and file modules is made by RegisterCommandHandlers (in app/),
-// which main calls before the loop. A number without a handler does nothing.
+// which the program's install step runs before the loop. A number without a handler does
+// nothing.
 #pragma once
 
 #include "ui/command_numbers.h"
@@ -24,8 +25,6 @@ extern CommandHandler CommandHandlers[kCommandNumberLimit];
 
 // Binds (or with null unbinds) the handler of a number; numbers outside 1..999 are ignored.
 void SetCommandHandler(int number, CommandHandler handler);
-// Defined by the program (app/handlers.cpp): binds every handler that is built.
-void RegisterCommandHandlers();
 
 // 1 for the numbers that run inside any prompt (view commands and the like).
 int IsTransparentCommand(int number);

@@ -113,9 +113,6 @@ void InitScreenAndMenus() {
   X11_MoveTo(0, InputLineY + TextBaseline);
   X11_OutText("INPUT:");
 
-  // Every scene line of the model ends in the working viewport from here on.
-  InstallViewportHooks();
-
   // The default camera: from (0, 4, -10) at the origin, 45 degrees, the FRONT view.
   WorkView.up = Vector3(0, 1, 0);
   Vector3 location(0, 4, -10), lookAt(0, 0, 0);

@@ -367,8 +367,6 @@ int InitShade() {
   ShadeClipRect[1] = std::clamp(GetRectTop(&WorkView), 0, Rows - 1);
   ShadeClipRect[2] = std::clamp(GetRectRight(&WorkView), 0, Stride - 1);
   ShadeClipRect[3] = std::clamp(GetRectBottom(&WorkView), 0, Rows - 1);
-  Hooks.shadeTriangle = ShadeTriangle;
-  Hooks.shadeQuad = ShadeQuad;
   ShadeActive = 1;
   return 1;
 }

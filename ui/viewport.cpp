@@ -78,6 +78,10 @@ void SetSpacing(double* slot, double s) {
   *slot = s;
 }
 
+int SavedSnap[5];
+
+}  // namespace
+
 // Model hooks: every scene line goes to WorkView.
 void HookMoveTo(const Vector3* p) {
   MoveTo3D(&WorkView, p);
@@ -102,7 +106,6 @@ void HookWorldToScreen(const Vector3* p, double* sx, double* sy) {
   *sx = WorkView.screenX;
   *sy = WorkView.screenY;
 }
-int SavedSnap[5];
 void HookSnapSuspended(int on) {
   Viewport* views[5] = {&WorkView, &ViewportSlots[0], &ViewportSlots[1], &ViewportSlots[2],
                         &ViewportSlots[3]};
@@ -123,8 +126,6 @@ void HookViewRows(Vector3* r1, Vector3* r2, Vector3* r3) {
   *r2 = WorkView.axisRow2;
   *r3 = WorkView.axisRow3;
 }
-
-}  // namespace
 
 double CameraAspectRatio() {
   return (std::isfinite(AspectRatio) && AspectRatio > 0) ? AspectRatio : 1.3333333;
@@ -688,18 +689,6 @@ int ObjectUnderCursor() {
   }
   WorkView.drawMode = kDrawNormal;
   return 0;
-}
-
-void InstallViewportHooks() {
-  Hooks.moveTo3D = HookMoveTo;
-  Hooks.lineTo3D = HookLineTo;
-  Hooks.getDrawMode = HookGetDrawMode;
-  Hooks.setDrawMode = HookSetDrawMode;
-  Hooks.setPickBox = HookSetPickBox;
-  Hooks.worldToScreen = HookWorldToScreen;
-  Hooks.setSnapSuspended = HookSnapSuspended;
-  Hooks.redrawAll = HookRedrawAll;
-  ViewAxisRowsHook = HookViewRows;
 }
 
 void ResetViewportState() {

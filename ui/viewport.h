@@ -197,6 +197,16 @@ int PollBreak();
 int HitTestLayer(Layer* l);
 int ObjectUnderCursor();
 
-// Fills the model's hooks (screen line, draw mode, pick box, projection, snap suspension,
-// view rows) with the working viewport's operations. Called once at start-up; harmless twice.
-void InstallViewportHooks();
+// The working viewport's side of the model's hooks (bound by the program's install step):
+// MoveTo3D / LineTo3D on WorkView, its draw mode and pick box, the projection of a point in
+// it, the SNAP flags of WorkView and the slots saved and cleared (on = 1) or restored (on = 0),
+// RedrawAll, and WorkView's view rows.
+void HookMoveTo(const Vector3* p);
+int HookLineTo(const Vector3* p);
+int HookGetDrawMode();
+void HookSetDrawMode(int mode);
+void HookSetPickBox(int xmin, int ymin, int xmax, int ymax);
+void HookWorldToScreen(const Vector3* p, double* sx, double* sy);
+void HookSnapSuspended(int on);
+void HookRedrawAll();
+void HookViewRows(Vector3* r1, Vector3* r2, Vector3* r3);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/program_state.h"
+#include "app/install.h"
 #include "base/text.h"
 #include "files/work_file.h"
 #include "model/hooks.h"
@@ -44,10 +45,12 @@ void CommandScript::SetUp() {
   ResetProgramState();
   SetDefaults();
   CopyText(SupportDir, QVB_SOURCE_DIR "/support");
+  memset(CommandHandlers, 0, sizeof CommandHandlers);
+  InstallProgram();
   InitGraphics();
   InitScreenAndMenus();
-  memset(CommandHandlers, 0, sizeof CommandHandlers);
-  RegisterCommandHandlers();
+  PendingCommand = RunningCommand = LastCommand = TransparentRunning = 0;
+  FreeAllLayers();
   NewLayerAtHead();
 }
 

@@ -118,16 +118,18 @@ TEST_F(FaceCommands, OutputInEveryMode) {
   EXPECT_EQ(CaptureExport([&] { OutputFaceObject(&f); }), "0 0 0 1 0 0 1 1 0\n1 1 0 0 1 0 0 0 0\n");
   EXPECT_EQ(CaptureExport([&] { OutputTriangleObject(&t); }), "0 0 1 2 0 1 0 2 1\n");
   FaceOutMode = FACE_DXF;
-  Hooks.dxfLayerGroup = [] { fputs("  8\nL\n", ExportFile); };
-  Hooks.dxfPoint = [](const char* d, const Vector3* p) {
-    fprintf(ExportFile, "%s:%g,%g,%g\n", d, p->x, p->y, p->z);
+  const ModelHooks installed = Hooks;
+  Hooks.dxfFace = [](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+    fputs("  0\n3DFACE\n  8\nL\n", ExportFile);
+    const Vector3* corners[4] = {&a, &b, &c, &d};
+    for (int i = 0; i < 4; ++i)
+      fprintf(ExportFile, "%d:%g,%g,%g\n", i, corners[i]->x, corners[i]->y, corners[i]->z);
   };
   EXPECT_EQ(CaptureExport([&] { OutputTriangleObject(&t); }),
             "  0\n3DFACE\n  8\nL\n0:0,0,1\n1:2,0,1\n2:0,2,1\n3:0,2,1\n");
   EXPECT_EQ(CaptureExport([&] { OutputFaceObject(&f); }),
             "  0\n3DFACE\n  8\nL\n0:0,0,0\n1:1,0,0\n2:1,1,0\n3:0,1,0\n");
-  Hooks.dxfLayerGroup = nullptr;
-  Hooks.dxfPoint = nullptr;
+  Hooks = installed;
   FaceOutMode = FACE_POV;
   EXPECT_EQ(CaptureExport([&] { OutputFaceObject(&f), OutputTriangleObject(&t); }), "");
 
@@ -157,8 +159,7 @@ TEST_F(FaceCommands, OutputInEveryMode) {
   OutputTriangleObject(&t);
   EXPECT_EQ(quads, 1);
   EXPECT_EQ(triangles, 1);
-  Hooks.shadeQuad = nullptr;
-  Hooks.shadeTriangle = nullptr;
+  Hooks = installed;
   FaceOutMode = FACE_SCREEN;
 }
 

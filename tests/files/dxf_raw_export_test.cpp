@@ -35,7 +35,6 @@ class ExchangeExport : public FilesTest {
     KindOps[KIND_TRIANGLE] = {FixtureTriangleOutput, nullptr};
     KindOps[KIND_FACE] = {FixtureFaceOutput, nullptr};
     KindOps[KIND_LIGHT] = {nullptr, nullptr};
-    InstallDxfHooks();
     CopyText(WorkFileName, "SCENE");
   }
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "files/file_browser.h"
 #include "files/work_file.h"
@@ -188,7 +189,7 @@ TEST_F(FileCommandsTest, NotAvailableSaysSoOnStandardError) {
 
 TEST_F(FileCommandsTest, ClosingTheWindowAsksTheExitQuestion) {
   memset(CommandHandlers, 0, sizeof CommandHandlers);
-  RegisterCommandHandlers();
+  InstallProgram();
   RunScript({[] { HeadlessQueueCloseRequest(); }, Type("N\r")});
   CommandLoop();
   StopScript();

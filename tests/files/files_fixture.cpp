@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "app/install.h"
 #include "base/text.h"
 #include "files/render_settings.h"
 #include "files/texture.h"
@@ -69,6 +70,7 @@ void FilesTest::SetUp() {
   CopyText(WorkDir, work.c_str());
   CopyText(SupportDir, support.c_str());
   CopyText(ScenesDir, scenes.c_str());
+  InstallProgram();
   InitGraphics();
   InitScreenAndMenus();
   NewLayerAtHead();

@@ -46,8 +46,10 @@ class PovBicubic : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    InstallPovPolylineWriters();
-    InstallPovBicubicWriter();
+    PovWritePipe = PovWriteWall = nullptr;  // the curved meshes' writer alone
+    BezierOutput = 1;
+    OptimizePovOut = 1;
+    PovIndentString = "\n";
     Hooks.print = [](const char* text) { CmdPrintf("%s", text); };  // as the program binds it
   }
   void TearDown() override {

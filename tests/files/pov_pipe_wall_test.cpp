@@ -16,8 +16,7 @@ class PovPipeWall : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    InstallPovPolylineWriters();
-    InstallPovPipeWallWriters();
+    PovWriteBicubicMesh = nullptr;  // the pipe and wall writers alone
   }
   void TearDown() override {
     PovWritePipe = PovWriteWall = nullptr;

@@ -60,7 +60,7 @@ class PovUnions : public FilesTest {
   void SetUp() override {
     FilesTest::SetUp();
     savedPoly = KindOps[KIND_POLYLINE];
-    InstallPovPolylineWriters();
+    PovWritePipe = PovWriteWall = PovWriteBicubicMesh = nullptr;  // every kind through the spool
   }
   void TearDown() override {
     KindOps[KIND_POLYLINE] = savedPoly;

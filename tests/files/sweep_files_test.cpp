@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "files/dxf_export.h"
 #include "files/pov_export.h"
@@ -24,7 +25,7 @@ class SweepFiles : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    RegisterCommandHandlers();  // every object kind's output and the exporters' hooks
+    InstallProgram();  // every object kind's output and the exporters' hooks
     CopyText(WorkFileName, "SCENE");
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "files/file_commands.h"
 #include "files/render_settings.h"
@@ -174,9 +175,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetRenderDefaults();
   CopyText(SupportDir, QVB_SOURCE_DIR "/support");
   ResetCommandTable();
+  InstallProgram();
   InitGraphics();
   InitScreenAndMenus();
-  RegisterCommandHandlers();
   SetCommandHandler(101, ExitForTheFuzzer);
   HeadlessSetIdleHook(AnswerWhenUsedUp);
   WriteSeeds();

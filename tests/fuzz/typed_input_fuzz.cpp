@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "fuzz_files.h"
 #include "model/layer.h"
@@ -54,6 +55,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetDefaults();
   CopyText(SupportDir, QVB_SOURCE_DIR "/support");
   ResetCommandTable();
+  // The program's wiring, without its command handlers: only the typed input is fuzzed here.
+  InstallProgram();
+  memset(CommandHandlers, 0, sizeof CommandHandlers);
   InitGraphics();
   InitScreenAndMenus();
   // A sphere at the origin gives the END and MID snaps a line to find.

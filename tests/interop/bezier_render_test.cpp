@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.h"
 #include "commands/light_commands.h"
 #include "files/pov_export.h"
 #include "files/render_settings.h"
@@ -29,7 +30,7 @@ class BezierRender : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    RegisterCommandHandlers();  // binds the kinds and the scene writers, bicubic patches too
+    InstallProgram();  // binds the kinds and the scene writers, bicubic patches too
     saved = WorkView;
     SetRenderDefaults();
     RenderSettings.backgroundOn = 1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "camera_render.h"
+#include "app/install.h"
 #include "files/pov_export.h"
 #include "files/render_settings.h"
 #include "files/texture.h"
@@ -26,7 +27,7 @@ class ConstructionRender : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    RegisterCommandHandlers();
+    InstallProgram();
     saved = WorkView;
     SetRenderDefaults();
     OptimizePovOut = 0;

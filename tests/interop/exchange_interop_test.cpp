@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.h"
 #include "../commands/command_script.h"
 #include "base/text.h"
 #include "files/dxf_export.h"
@@ -110,7 +111,7 @@ class ExchangeInterop : public FilesTest {
     if (!KindOps[KIND_TRIANGLE].output) KindOps[KIND_TRIANGLE].output = FixtureTriangleOutput;
     if (!KindOps[KIND_FACE].output) KindOps[KIND_FACE].output = FixtureFaceOutput;
     memset(CommandHandlers, 0, sizeof CommandHandlers);
-    RegisterCommandHandlers();
+    InstallProgram();
     CopyText(WorkFileName, "SCENE");
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/install.h"
 #include "files/pov_export.h"
 #include "files/render_settings.h"
 #include "files/texture.h"
@@ -12,7 +13,7 @@
 
 void CameraRenderTest::SetUp() {
   FilesTest::SetUp();
-  RegisterCommandHandlers();  // binds the object kinds into the walks and the export
+  InstallProgram();  // binds the object kinds into the walks and the export
   saved = WorkView;
   SetRenderDefaults();
   OptimizePovOut = 0;

@@ -10,6 +10,7 @@
 #include "model/selection.h"
 #include "platform/headless/headless.h"
 #include "platform/x11.h"
+#include "model_fixture.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class LayerTest : public ::testing::Test {
   void SetUp() override {
     HeadlessReset();
     ResetProgramState();
+    InstallScreenHooks();
   }
   void TearDown() override {
     FreeAllLayers();

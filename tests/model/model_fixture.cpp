@@ -4,6 +4,7 @@
 
 #include "app/program_state.h"
 #include "base/text.h"
+#include "model/polyline.h"
 #include "model/primitive.h"
 
 Recorder Rec;
@@ -44,11 +45,32 @@ int RecShadeQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
   Rec.shaded.push_back({a, b, c, d});
   return 1;
 }
-void RecDxfLayer() { fputs("  8\nL\n", ExportFile); }
-void RecDxfPoint(const char* d, const Vector3* p) {
-  fprintf(ExportFile, "  1%s\n%g\n  2%s\n%g\n  3%s\n%g\n", d, p->x, d, p->y, d, p->z);
+// The exporters' writers as the files module has them (3DFACE of layer "L", one RAW line of
+// nine "%g"), so the tests read the faces the sinks hand over in the files' own form.
+void RecDxfFace(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+  if (!ExportFile) return;
+  fputs("  0\n3DFACE\n  8\nL\n", ExportFile);
+  const char* digit = "0123";
+  const Vector3* corners[4] = {&a, &b, &c, &d};
+  for (int i = 0; i < 4; ++i) {
+    const Vector3* p = corners[i];
+    const char k = digit[i];
+    fprintf(ExportFile, "  1%c\n%g\n  2%c\n%g\n  3%c\n%g\n", k, p->x, k, p->y, k, p->z);
+  }
+}
+void RecRawTriangle(const Vector3& a, const Vector3& b, const Vector3& c) {
+  if (!ExportFile) return;
+  fprintf(ExportFile, "%g %g %g %g %g %g %g %g %g\n", a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
 }
 }  // namespace
+
+void InstallScreenHooks() {
+  Hooks.getColor = X11_GetColor;
+  Hooks.setColor = X11_SetColor;
+  Hooks.setWriteMode = X11_SetWriteMode;
+  Hooks.moveTo2D = X11_MoveTo;
+  Hooks.lineTo2D = X11_LineTo;
+}
 
 void InstallRecorder() {
   Rec = Recorder();
@@ -64,8 +86,9 @@ void InstallRecorder() {
   Hooks.setSnapSuspended = RecSnap;
   Hooks.shadeTriangle = RecShadeTri;
   Hooks.shadeQuad = RecShadeQuad;
-  Hooks.dxfLayerGroup = RecDxfLayer;
-  Hooks.dxfPoint = RecDxfPoint;
+  Hooks.dxfFace = RecDxfFace;
+  Hooks.rawTriangle = RecRawTriangle;
+  InstallScreenHooks();
 }
 
 std::vector<std::pair<std::vector<double>, std::vector<double>>> EdgeKeys() {
@@ -107,6 +130,12 @@ void ModelTest::SetUp() {
   X11_SetVideoMode(18);
   InstallRecorder();
   ViewAxisRowsHook = nullptr;
+  // The model's own kinds and object-freed hooks, as the program installs them; faces and
+  // triangles get the tests' stand-ins.
+  KindOps[KIND_POLYLINE] = {OutputPolyNode, EditPolyNode};
+  KindOps[KIND_PRIMITIVE] = {OutputPrimitiveNode, EditPrimitiveNode};
+  AddObjectFreedHook(ForgetEditedObject);
+  AddObjectFreedHook(ForgetArrayPath);
   KindOps[KIND_FACE] = {TestFaceOutput, TestFaceEdit};
   KindOps[KIND_TRIANGLE] = {TestTriangleOutput, nullptr};
 }

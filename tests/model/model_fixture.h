@@ -42,6 +42,9 @@ inline bool InPickBox(const Vector3& p) {
   return p.x >= Rec.pick[0] && p.x <= Rec.pick[2] && p.y >= Rec.pick[1] && p.y <= Rec.pick[3];
 }
 
+// The screen's colour, write mode and pixel lines as the headless frame buffer itself.
+void InstallScreenHooks();
+// Every hook of the model into Rec, the screen hooks into the frame buffer.
 void InstallRecorder();
 
 // Sorted, direction-free keys of recorded segments (for "each edge once" checks).

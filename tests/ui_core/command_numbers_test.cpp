@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "ui/command_loop.h"
 #include "ui/command_numbers.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/program_state.h"
+#include "app/install.h"
 #include "base/text.h"
 #include "model/layer.h"
 #include "model/selection.h"
@@ -100,10 +101,10 @@ void StartSession() {
   ResetProgramState();
   SetDefaults();
   CopyText(SupportDir, QVB_SOURCE_DIR "/support");
+  memset(CommandHandlers, 0, sizeof CommandHandlers);
+  InstallProgram();
   InitGraphics();
   InitScreenAndMenus();
-  memset(CommandHandlers, 0, sizeof CommandHandlers);
-  RegisterCommandHandlers();
   SetCommandHandler(220, TestSphere);
   SetCommandHandler(201, TestPolyline);
   SetCommandHandler(301, TestErase);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "files/render_settings.h"
 #include "files/work_file.h"
@@ -106,7 +107,7 @@ class StartupRun : public ::testing::Test {
     // As the program's main binds them.
     RenderDefaultsHook = SetRenderDefaults;
     LoadWorkFileHook = LoadWorkFile;
-    RegisterCommandHandlers();
+    InstallProgram();
     if (bind) bind();
     char prog[] = "qvb";
     char* argv[] = {prog, const_cast<char*>(arg), nullptr};

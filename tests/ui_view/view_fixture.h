@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "app/install.h"
 #include "base/text.h"
 #include "model/hooks.h"
 #include "model/layer.h"
@@ -29,7 +30,7 @@ inline void OpenScreen() {
   ResetProgramState();
   X11_SetVideoMode(18);
   SetScreenMetrics(640, 480, 256, 8, 96);  // sidePanelX 544, InputLineY 435
-  InstallViewportHooks();
+  InstallProgram();
   X11_SetWriteMode(kWriteCopy);
   CmdTranscriptClear();
 }
