@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "base/text.h"
@@ -346,13 +347,27 @@ void PrepPrimitiveXform() {
   bool preview = ModelDrawMode() == MODEL_PREVIEW;
   if (preview) PreviewPrimitiveParams(&ScratchPrimitive);
   const Vector3& rot = ScratchPrimitive.rotate;
-  double ax = DegToRad(rot.x), ay = DegToRad(360.0 - rot.y), az = DegToRad(rot.z);
-  PrimitiveXform.cosX = std::cos(ax);
-  PrimitiveXform.sinX = std::sin(ax);
-  PrimitiveXform.cosY = std::cos(ay);
-  PrimitiveXform.sinY = std::sin(ay);
-  PrimitiveXform.cosZ = std::cos(az);
-  PrimitiveXform.sinZ = std::sin(az);
+  const double angles[3] = {DegToRad(rot.x), DegToRad(360.0 - rot.y), DegToRad(rot.z)};
+  // The sines of the last angles asked for: the primitives of a drawing mostly share them.
+  static double lastAngles[3];
+  static PrimitiveXformRecord lastSines;
+  static bool haveLast = false;
+  if (!haveLast || memcmp(angles, lastAngles, sizeof angles) != 0) {
+    lastSines.cosX = std::cos(angles[0]);
+    lastSines.sinX = std::sin(angles[0]);
+    lastSines.cosY = std::cos(angles[1]);
+    lastSines.sinY = std::sin(angles[1]);
+    lastSines.cosZ = std::cos(angles[2]);
+    lastSines.sinZ = std::sin(angles[2]);
+    memcpy(lastAngles, angles, sizeof angles);
+    haveLast = true;
+  }
+  PrimitiveXform.cosX = lastSines.cosX;
+  PrimitiveXform.sinX = lastSines.sinX;
+  PrimitiveXform.cosY = lastSines.cosY;
+  PrimitiveXform.sinY = lastSines.sinY;
+  PrimitiveXform.cosZ = lastSines.cosZ;
+  PrimitiveXform.sinZ = lastSines.sinZ;
   PrimitiveXform.translate = ScratchPrimitive.position;
   if (preview) TransformPoint(&PrimitiveXform.translate);
   ExplodeAsFaces = 0;
