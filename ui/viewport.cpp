@@ -464,17 +464,21 @@ int LineTo3D(Viewport* v, const Vector3* p) {
   if (finite && !((px < c.xmin && ex < c.xmin) || (px > c.xmax && ex > c.xmax) ||
                   (py < c.ymin && ey < c.ymin) || (py > c.ymax && ey > c.ymax))) {
     int visible = 1;
-    const double dx = ex - px, dy = ey - py;
-    // right, left, bottom, top; at each edge the pen end first, then the other end
-    if (px > c.xmax) SlideToEdge(&px, &py, c.xmax, dy, dx);
-    if (ex > c.xmax) SlideToEdge(&ex, &ey, c.xmax, dy, dx);
-    if (px < c.xmin) SlideToEdge(&px, &py, c.xmin, dy, dx);
-    if (ex < c.xmin) SlideToEdge(&ex, &ey, c.xmin, dy, dx);
-    if (py > c.ymax) SlideToEdge(&py, &px, c.ymax, dx, dy);
-    if (ey > c.ymax) SlideToEdge(&ey, &ex, c.ymax, dx, dy);
-    if (py < c.ymin) SlideToEdge(&py, &px, c.ymin, dx, dy);
-    if (ey < c.ymin) SlideToEdge(&ey, &ex, c.ymin, dx, dy);
-    if (px > c.xmax || px < c.xmin || ex > c.xmax || ex < c.xmin) visible = 0;
+    // A line with both ends inside (most of a drawing) has nothing to cut.
+    if (!(px >= c.xmin && px <= c.xmax && ex >= c.xmin && ex <= c.xmax && py >= c.ymin &&
+          py <= c.ymax && ey >= c.ymin && ey <= c.ymax)) {
+      const double dx = ex - px, dy = ey - py;
+      // right, left, bottom, top; at each edge the pen end first, then the other end
+      if (px > c.xmax) SlideToEdge(&px, &py, c.xmax, dy, dx);
+      if (ex > c.xmax) SlideToEdge(&ex, &ey, c.xmax, dy, dx);
+      if (px < c.xmin) SlideToEdge(&px, &py, c.xmin, dy, dx);
+      if (ex < c.xmin) SlideToEdge(&ex, &ey, c.xmin, dy, dx);
+      if (py > c.ymax) SlideToEdge(&py, &px, c.ymax, dx, dy);
+      if (ey > c.ymax) SlideToEdge(&ey, &ex, c.ymax, dx, dy);
+      if (py < c.ymin) SlideToEdge(&py, &px, c.ymin, dx, dy);
+      if (ey < c.ymin) SlideToEdge(&ey, &ex, c.ymin, dx, dy);
+      if (px > c.xmax || px < c.xmin || ex > c.xmax || ex < c.xmin) visible = 0;
+    }
 
     if (v->drawMode == kDrawNormal && !InterruptibleRedraw) {
       if (visible) {
