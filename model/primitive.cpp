@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "base/text.h"
@@ -27,8 +28,51 @@ int explodeCapacity = 0;
 // Set when a point could not be gathered: the rest of the walk gathers nothing.
 bool explodeGatherFailed = false;
 
-// The inner angles of the sphere and torus, accumulated by addition as the grid walks them.
-double innerAngle[kMaxPrimitiveSegments + 2];
+// Cosines and sines of the angles a grid walks, kept for the segment count last asked for so
+// that a drawing of many primitives of one count works them out once.
+struct AngleTable {
+  int n = 0;
+  double cos[kMaxPrimitiveSegments + 2];
+  double sin[kMaxPrimitiveSegments + 2];
+};
+
+// k * 2 pi / n around the axis, for k = 0 .. n.
+AngleTable aroundAxis;
+// The inner angles of the sphere (steps of pi / n) and the torus (2 pi / n) from -pi / 2,
+// accumulated by addition as the grid walks them.
+AngleTable sphereInner, torusInner;
+// The table of the walk in progress for each direction.
+const AngleTable* outerAngles = &aroundAxis;
+const AngleTable* innerAngles = &sphereInner;
+
+const AngleTable* AroundAxisTable(int n) {
+  if (aroundAxis.n != n) {
+    for (int k = 0; k <= n; ++k) {
+      const double a = k * (2.0 * kPi / n);
+      aroundAxis.cos[k] = std::cos(a);
+      aroundAxis.sin[k] = std::sin(a);
+    }
+    aroundAxis.n = n;
+  }
+  return &aroundAxis;
+}
+
+const AngleTable* InnerTable(AngleTable* t, int n, double step) {
+  if (t->n != n) {
+    double a = -kPi / 2;
+    for (int j = 0; j <= n; ++j) {
+      if (j > 0) a += step;
+      t->cos[j] = std::cos(a);
+      t->sin[j] = std::sin(a);
+    }
+    t->n = n;
+  }
+  return t;
+}
+
+// The placed vertices of the two grid rows in hand.
+Vector3 gridRowA[kMaxPrimitiveSegments + 2];
+Vector3 gridRowB[kMaxPrimitiveSegments + 2];
 
 void ReleaseExplodeMesh() {
   free(ExplodeMesh.points);
@@ -87,24 +131,21 @@ void FinishExplodeMesh() {
   ReleaseExplodeMesh();
 }
 
-// Vertex (i, j) of the grid kinds in local coordinates.
-typedef Vector3 (*GridVertex)(const PrimitiveRecord& r, int i, int j, int n);
+// Vertex (i, j) of the grid kinds in local coordinates, from the tables of the walk.
+typedef Vector3 (*GridVertex)(const PrimitiveRecord& r, int i, int j);
 
-Vector3 SphereVertex(const PrimitiveRecord& r, int i, int j, int n) {
-  double theta = i * (2.0 * kPi / n);
-  double phi = innerAngle[j];
-  return Vector3(r.r1 * std::cos(phi) * std::cos(theta), r.r1 * std::sin(phi),
-                 r.r1 * std::cos(phi) * std::sin(theta));
+Vector3 SphereVertex(const PrimitiveRecord& r, int i, int j) {
+  const double cosPhi = innerAngles->cos[j];
+  return Vector3(r.r1 * cosPhi * outerAngles->cos[i], r.r1 * innerAngles->sin[j],
+                 r.r1 * cosPhi * outerAngles->sin[i]);
 }
 
-Vector3 TorusVertex(const PrimitiveRecord& r, int i, int j, int n) {
-  double theta = i * (2.0 * kPi / n);
-  double phi = innerAngle[j];
-  double rho = r.r2 * std::cos(phi) + r.r1;
-  return Vector3(rho * std::cos(theta), r.r2 * std::sin(phi), rho * std::sin(theta));
+Vector3 TorusVertex(const PrimitiveRecord& r, int i, int j) {
+  double rho = r.r2 * innerAngles->cos[j] + r.r1;
+  return Vector3(rho * outerAngles->cos[i], r.r2 * innerAngles->sin[j], rho * outerAngles->sin[i]);
 }
 
-Vector3 ConeVertex(const PrimitiveRecord& r, int i, int j, int n) {
+Vector3 ConeVertex(const PrimitiveRecord& r, int i, int j) {
   double rho, y;
   if (r.flags & PRIM_OPEN) {
     rho = i == 0 ? r.r1 : r.r2;
@@ -118,14 +159,12 @@ Vector3 ConeVertex(const PrimitiveRecord& r, int i, int j, int n) {
       default: rho = 0.0, y = r.length; break;
     }
   }
-  double psi = j * (2.0 * kPi / n);
-  return Vector3(rho * std::cos(psi), y, rho * std::sin(psi));
+  return Vector3(rho * outerAngles->cos[j], y, rho * outerAngles->sin[j]);
 }
 
-Vector3 DiscVertex(const PrimitiveRecord& r, int i, int j, int n) {
+Vector3 DiscVertex(const PrimitiveRecord& r, int i, int j) {
   double rho = i == 0 ? r.r1 : r.r2;
-  double psi = j * (2.0 * kPi / n);
-  return Vector3(rho * std::cos(psi), 0.0, rho * std::sin(psi));
+  return Vector3(rho * outerAngles->cos[j], 0.0, rho * outerAngles->sin[j]);
 }
 
 Vector3 Placed(Vector3 v) {
@@ -133,7 +172,13 @@ Vector3 Placed(Vector3 v) {
   return v;
 }
 
-int WalkGrid(PrimitiveRecord* r, int rows, int cols, int n, GridVertex vertex) {
+// Places vertices (i, 0 .. cols) of the grid into row.
+void PlaceGridRow(const PrimitiveRecord& s, int i, int cols, GridVertex vertex, Vector3* row) {
+  for (int j = 0; j <= cols; ++j) row[j] = Placed(vertex(s, i, j));
+}
+
+// Each vertex is placed once, a row ahead of the faces that use it.
+int WalkGrid(PrimitiveRecord* r, int rows, int cols, GridVertex vertex) {
   ScratchPrimitive = *r;
   PrepPrimitiveXform();
   TessRowCount = rows;
@@ -141,20 +186,27 @@ int WalkGrid(PrimitiveRecord* r, int rows, int cols, int n, GridVertex vertex) {
   bool explode = FaceOutMode == FACE_EXPLODE;
   if (explode) BeginExplodeMesh();
   const PrimitiveRecord& s = ScratchPrimitive;
+  Vector3* row = gridRowA;
+  Vector3* nextRow = gridRowB;
+  PlaceGridRow(s, 0, cols, vertex, row);
   int result = 0;
   for (int i = 0; i <= rows && !result; ++i) {
+    if (i < rows) PlaceGridRow(s, i + 1, cols, vertex, nextRow);
     for (int j = 0; j <= cols; ++j) {
-      PrimitiveQuad.c0 = Placed(vertex(s, i, j, n));
-      if (i < rows) PrimitiveQuad.c1 = Placed(vertex(s, i + 1, j, n));
+      PrimitiveQuad.c0 = row[j];
+      if (i < rows) PrimitiveQuad.c1 = nextRow[j];
       if (j < cols) {
-        if (i < rows) PrimitiveQuad.c2 = Placed(vertex(s, i + 1, j + 1, n));
-        PrimitiveQuad.c3 = Placed(vertex(s, i, j + 1, n));
+        if (i < rows) PrimitiveQuad.c2 = nextRow[j + 1];
+        PrimitiveQuad.c3 = row[j + 1];
       }
       if (EmitPrimitiveFace(&PrimitiveQuad, i, j)) {
         result = 1;
         break;
       }
     }
+    Vector3* done = row;
+    row = nextRow;
+    nextRow = done;
   }
   if (explode) FinishExplodeMesh();
   return result;
@@ -167,31 +219,30 @@ int GridSegments(const PrimitiveRecord* r) {
   return FaceOutMode == FACE_EXPLODE && n > kMaxMeshCount ? kMaxMeshCount : n;
 }
 
-void AccumulateInnerAngles(int n, double step) {
-  innerAngle[0] = -kPi / 2;
-  for (int j = 1; j <= n + 1; ++j) innerAngle[j] = innerAngle[j - 1] + step;
-}
-
 int TessSphere(PrimitiveRecord* r) {
   int n = GridSegments(r);
-  AccumulateInnerAngles(n, kPi / n);
-  return WalkGrid(r, n, n, n, SphereVertex);
+  outerAngles = AroundAxisTable(n);
+  innerAngles = InnerTable(&sphereInner, n, kPi / n);
+  return WalkGrid(r, n, n, SphereVertex);
 }
 
 int TessTorus(PrimitiveRecord* r) {
   int n = GridSegments(r);
-  AccumulateInnerAngles(n, 2.0 * kPi / n);
-  return WalkGrid(r, n, n, n, TorusVertex);
+  outerAngles = AroundAxisTable(n);
+  innerAngles = InnerTable(&torusInner, n, 2.0 * kPi / n);
+  return WalkGrid(r, n, n, TorusVertex);
 }
 
 int TessCone(PrimitiveRecord* r) {
   int n = GridSegments(r);
-  return WalkGrid(r, (r->flags & PRIM_OPEN) ? 1 : 3, n, n, ConeVertex);
+  outerAngles = AroundAxisTable(n);
+  return WalkGrid(r, (r->flags & PRIM_OPEN) ? 1 : 3, n, ConeVertex);
 }
 
 int TessDisc(PrimitiveRecord* r) {
   int n = GridSegments(r);
-  return WalkGrid(r, 1, n, n, DiscVertex);
+  outerAngles = AroundAxisTable(n);
+  return WalkGrid(r, 1, n, DiscVertex);
 }
 
 int TessPlane(PrimitiveRecord* r) {
@@ -295,13 +346,27 @@ void PrepPrimitiveXform() {
   bool preview = ModelDrawMode() == MODEL_PREVIEW;
   if (preview) PreviewPrimitiveParams(&ScratchPrimitive);
   const Vector3& rot = ScratchPrimitive.rotate;
-  double ax = DegToRad(rot.x), ay = DegToRad(360.0 - rot.y), az = DegToRad(rot.z);
-  PrimitiveXform.cosX = std::cos(ax);
-  PrimitiveXform.sinX = std::sin(ax);
-  PrimitiveXform.cosY = std::cos(ay);
-  PrimitiveXform.sinY = std::sin(ay);
-  PrimitiveXform.cosZ = std::cos(az);
-  PrimitiveXform.sinZ = std::sin(az);
+  const double angles[3] = {DegToRad(rot.x), DegToRad(360.0 - rot.y), DegToRad(rot.z)};
+  // The sines of the last angles asked for: the primitives of a drawing mostly share them.
+  static double lastAngles[3];
+  static PrimitiveXformRecord lastSines;
+  static bool haveLast = false;
+  if (!haveLast || memcmp(angles, lastAngles, sizeof angles) != 0) {
+    lastSines.cosX = std::cos(angles[0]);
+    lastSines.sinX = std::sin(angles[0]);
+    lastSines.cosY = std::cos(angles[1]);
+    lastSines.sinY = std::sin(angles[1]);
+    lastSines.cosZ = std::cos(angles[2]);
+    lastSines.sinZ = std::sin(angles[2]);
+    memcpy(lastAngles, angles, sizeof angles);
+    haveLast = true;
+  }
+  PrimitiveXform.cosX = lastSines.cosX;
+  PrimitiveXform.sinX = lastSines.sinX;
+  PrimitiveXform.cosY = lastSines.cosY;
+  PrimitiveXform.sinY = lastSines.sinY;
+  PrimitiveXform.cosZ = lastSines.cosZ;
+  PrimitiveXform.sinZ = lastSines.sinZ;
   PrimitiveXform.translate = ScratchPrimitive.position;
   if (preview) TransformPoint(&PrimitiveXform.translate);
   ExplodeAsFaces = 0;

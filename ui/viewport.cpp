@@ -319,6 +319,38 @@ void SetCameraRoll(Viewport* v, double degrees) {
 
 // ---- projection --------------------------------------------------------------------------
 
+namespace {
+
+// Where p falls on the screen in the parallel views and the screen view; every scene line
+// passes here twice, so it is worked out in registers.
+inline void ScreenOf(const Viewport* v, const Vector3* p, double* sx, double* sy) {
+  if (v->viewType == kViewScreen) {
+    *sx = p->x;
+    *sy = p->y;
+    return;
+  }
+  const Vector3 q = *p - v->center;
+  const double a = VectorDot(q, v->axisRow1);
+  const double b = VectorDot(q, v->axisRow2);
+  if (!v->world) {
+    *sx = a * v->scale + v->centerX;
+    *sy = v->centerY - b * v->scale;
+  } else {
+    const double c = VectorDot(q, v->axisRow3);
+    const double x = a * v->cosHeading - b * v->sinHeading;
+    const double y = c * v->sinPitch + (a * v->sinHeading + b * v->cosHeading) * v->cosPitch;
+    *sx = x * v->scale + v->centerX;
+    *sy = v->centerY - y * v->scale;
+  }
+}
+
+// PixelOf for the ends of a drawn line, which nearly always lie well inside its range.
+inline int LinePixel(double v) {
+  return v >= -1073741824.0 && v <= 1073741824.0 ? static_cast<int>(v) : PixelOf(v);
+}
+
+}  // namespace
+
 void WorldToScreen(Viewport* v, const Vector3* p) {
   if (v->viewType == kViewCamera) {
     const CameraFrameRecord& f = CameraFrame;
@@ -329,24 +361,10 @@ void WorldToScreen(Viewport* v, const Vector3* p) {
     v->screenY = v->centerY;
     return;
   }
-  if (v->viewType == kViewScreen) {
-    v->screenX = p->x;
-    v->screenY = p->y;
-    return;
-  }
-  const Vector3 q = *p - v->center;
-  const double a = VectorDot(q, v->axisRow1);
-  const double b = VectorDot(q, v->axisRow2);
-  if (!v->world) {
-    v->screenX = a * v->scale + v->centerX;
-    v->screenY = v->centerY - b * v->scale;
-  } else {
-    const double c = VectorDot(q, v->axisRow3);
-    const double x = a * v->cosHeading - b * v->sinHeading;
-    const double y = c * v->sinPitch + (a * v->sinHeading + b * v->cosHeading) * v->cosPitch;
-    v->screenX = x * v->scale + v->centerX;
-    v->screenY = v->centerY - y * v->scale;
-  }
+  double sx, sy;
+  ScreenOf(v, p, &sx, &sy);
+  v->screenX = sx;
+  v->screenY = sy;
 }
 
 void ScreenToWorldAt(Viewport* v, double x, double y) {
@@ -386,9 +404,16 @@ void ViewToWorld(Viewport* v, Vector3* p) {
 
 void MoveTo3D(Viewport* v, const Vector3* p) {
   LastLineEnd = *p;
-  WorldToScreen(v, p);
-  v->penX = v->screenX;
-  v->penY = v->screenY;
+  if (v->viewType == kViewCamera) {
+    WorldToScreen(v, p);
+    v->penX = v->screenX;
+    v->penY = v->screenY;
+    return;
+  }
+  double sx, sy;
+  ScreenOf(v, p, &sx, &sy);
+  v->screenX = v->penX = sx;
+  v->screenY = v->penY = sy;
 }
 
 int LineTo3D(Viewport* v, const Vector3* p) {
@@ -412,11 +437,11 @@ int LineTo3D(Viewport* v, const Vector3* p) {
     ey = v->centerY + v->halfHeight * a.y / a.z;
     v->camPoint = unclipped;
   } else {
-    WorldToScreen(v, p);
+    ScreenOf(v, p, &ex, &ey);
+    v->screenX = ex;
+    v->screenY = ey;
     px = v->penX;
     py = v->penY;
-    ex = v->screenX;
-    ey = v->screenY;
     LastLineScreen = {px, py, ex, ey};
   }
 
@@ -441,32 +466,37 @@ int LineTo3D(Viewport* v, const Vector3* p) {
   if (finite && !((px < c.xmin && ex < c.xmin) || (px > c.xmax && ex > c.xmax) ||
                   (py < c.ymin && ey < c.ymin) || (py > c.ymax && ey > c.ymax))) {
     int visible = 1;
-    const double dx = ex - px, dy = ey - py;
-    // right, left, bottom, top; at each edge the pen end first, then the other end
-    if (px > c.xmax) SlideToEdge(&px, &py, c.xmax, dy, dx);
-    if (ex > c.xmax) SlideToEdge(&ex, &ey, c.xmax, dy, dx);
-    if (px < c.xmin) SlideToEdge(&px, &py, c.xmin, dy, dx);
-    if (ex < c.xmin) SlideToEdge(&ex, &ey, c.xmin, dy, dx);
-    if (py > c.ymax) SlideToEdge(&py, &px, c.ymax, dx, dy);
-    if (ey > c.ymax) SlideToEdge(&ey, &ex, c.ymax, dx, dy);
-    if (py < c.ymin) SlideToEdge(&py, &px, c.ymin, dx, dy);
-    if (ey < c.ymin) SlideToEdge(&ey, &ex, c.ymin, dx, dy);
-    if (px > c.xmax || px < c.xmin || ex > c.xmax || ex < c.xmin) visible = 0;
+    // A line with both ends inside (most of a drawing) has nothing to cut.
+    if (!(px >= c.xmin && px <= c.xmax && ex >= c.xmin && ex <= c.xmax && py >= c.ymin &&
+          py <= c.ymax && ey >= c.ymin && ey <= c.ymax)) {
+      const double dx = ex - px, dy = ey - py;
+      // right, left, bottom, top; at each edge the pen end first, then the other end
+      if (px > c.xmax) SlideToEdge(&px, &py, c.xmax, dy, dx);
+      if (ex > c.xmax) SlideToEdge(&ex, &ey, c.xmax, dy, dx);
+      if (px < c.xmin) SlideToEdge(&px, &py, c.xmin, dy, dx);
+      if (ex < c.xmin) SlideToEdge(&ex, &ey, c.xmin, dy, dx);
+      if (py > c.ymax) SlideToEdge(&py, &px, c.ymax, dx, dy);
+      if (ey > c.ymax) SlideToEdge(&ey, &ex, c.ymax, dx, dy);
+      if (py < c.ymin) SlideToEdge(&py, &px, c.ymin, dx, dy);
+      if (ey < c.ymin) SlideToEdge(&ey, &ex, c.ymin, dx, dy);
+      if (px > c.xmax || px < c.xmin || ex > c.xmax || ex < c.xmin) visible = 0;
+    }
 
     if (v->drawMode == kDrawNormal && !InterruptibleRedraw) {
       if (visible) {
-        X11_MoveTo(PixelOf(px), PixelOf(py));
-        X11_LineTo(PixelOf(ex), PixelOf(ey));
+        X11_MoveTo(LinePixel(px), LinePixel(py));
+        X11_LineTo(LinePixel(ex), LinePixel(ey));
       }
       if (PollUserBreak()) r = 1;
     } else if (v->drawMode == kDrawPreview || InterruptibleRedraw) {
       if (visible) {
-        X11_MoveTo(PixelOf(px), PixelOf(py));
-        X11_LineTo(PixelOf(ex), PixelOf(ey));
+        X11_MoveTo(LinePixel(px), LinePixel(py));
+        X11_LineTo(LinePixel(ex), LinePixel(ey));
       }
       if (PollBreak()) r = 1;
     } else if (v->drawMode == kDrawPick) {
-      if (visible) r = LineHitsPickBox(v, PixelOf(px), PixelOf(py), PixelOf(ex), PixelOf(ey));
+      if (visible)
+        r = LineHitsPickBox(v, LinePixel(px), LinePixel(py), LinePixel(ex), LinePixel(ey));
     }
   }
   v->penX = v->screenX;

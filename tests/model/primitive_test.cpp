@@ -99,6 +99,54 @@ TEST_F(PrimitiveTest, SphereDrawsEachGridEdgeOnceOnScreen) {
   EXPECT_EQ(Rec.shaded.size(), 64u);
 }
 
+// The angles of a grid are kept between drawings; each drawing must still get those of its own
+// kind and segment count, whatever was drawn before it.
+TEST_F(PrimitiveTest, GridAnglesFollowKindAndCountFromDrawingToDrawing) {
+  struct {
+    int kind, n;
+  } order[] = {{PRIM_SPHERE, 6}, {PRIM_TORUS, 9}, {PRIM_SPHERE, 9},
+               {PRIM_TORUS, 6},  {PRIM_CONE, 5},  {PRIM_SPHERE, 6}};
+  for (auto& c : order) {
+    PrimitiveRecord r = Make(c.kind, c.n);
+    Rec.lines.clear();
+    DrawPrimitive(&r);
+    // Every grid vertex, from the closed form, must be an end of a drawn line, and every end a
+    // grid vertex.
+    std::vector<Vector3> grid;
+    const int rows = c.kind == PRIM_CONE ? 3 : c.n;
+    for (int i = 0; i <= rows; ++i)
+      for (int j = 0; j <= c.n; ++j) {
+        if (c.kind == PRIM_CONE) {
+          const double rho = i == 1 ? r.r1 : i == 2 ? r.r2 : 0.0, psi = j * 2 * kPi / c.n;
+          grid.emplace_back(rho * std::cos(psi), i < 2 ? 0.0 : r.length, rho * std::sin(psi));
+          continue;
+        }
+        const double theta = i * 2 * kPi / c.n;
+        const double phi = -kPi / 2 + j * (c.kind == PRIM_SPHERE ? kPi : 2 * kPi) / c.n;
+        const double rho =
+            c.kind == PRIM_SPHERE ? r.r1 * std::cos(phi) : r.r2 * std::cos(phi) + r.r1;
+        const double y = (c.kind == PRIM_SPHERE ? r.r1 : r.r2) * std::sin(phi);
+        grid.emplace_back(rho * std::cos(theta), y, rho * std::sin(theta));
+      }
+    auto onGrid = [&](const Vector3& p) {
+      for (const Vector3& g : grid)
+        if (VectorLength(p - g) < 1e-9) return true;
+      return false;
+    };
+    size_t off = 0;
+    for (const Segment& s : Rec.lines) off += !onGrid(s.a) + !onGrid(s.b);
+    EXPECT_EQ(off, 0u) << "kind " << c.kind << " n " << c.n;
+    size_t missing = 0;
+    for (const Vector3& g : grid) {
+      bool drawn = false;
+      for (const Segment& s : Rec.lines)
+        drawn = drawn || VectorLength(s.a - g) < 1e-9 || VectorLength(s.b - g) < 1e-9;
+      missing += !drawn;
+    }
+    EXPECT_EQ(missing, 0u) << "kind " << c.kind << " n " << c.n;
+  }
+}
+
 TEST_F(PrimitiveTest, SphereExplodesIntoOneMeshOfNinePointRows) {
   PolyObject* m = ExplodeToMesh(Make(PRIM_SPHERE));
   ASSERT_NE(m, nullptr);

@@ -182,6 +182,16 @@ TEST_F(ViewportTest, ClipperKeepsLinesInsideTheRectangle) {
   // A diagonal through the corner region that misses the rectangle draws nothing.
   DrawLine2D(&WorkView, 50, 180, 120, 50);
   EXPECT_EQ(CountOutside(100, 100, 300, 200), 0);
+  // One end inside, the other beyond each edge in turn, either end first: cut at that edge.
+  const int beyond[4][2] = {{400, 160}, {20, 140}, {210, 260}, {190, 40}};
+  for (const auto& b : beyond)
+    for (int first = 0; first < 2; ++first) {
+      if (first)
+        DrawLine2D(&WorkView, b[0], b[1], 200, 150);
+      else
+        DrawLine2D(&WorkView, 200, 150, b[0], b[1]);
+      EXPECT_EQ(CountOutside(100, 100, 300, 200), 0) << b[0] << "," << b[1] << " first " << first;
+    }
   // A line wholly left of the rectangle is rejected, and the pen moves to its far end.
   SetViewType(&WorkView, kViewFront);
   const int before = CountColour(9, 0, 0, 639, 479);
