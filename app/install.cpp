@@ -89,6 +89,9 @@ void InstallProgram() {
   Hooks.setWriteMode = X11_SetWriteMode;
   Hooks.moveTo2D = X11_MoveTo;
   Hooks.lineTo2D = X11_LineTo;
+  // What long work looks at to give way: the break key, and an exit or close request.
+  Hooks.takeBreakKey = X11_TakeBreakKey;
+  Hooks.exitPending = ExitOrClosePending;
   // The console the edit walk and the kind handlers report on, and the texture ASSIGN gives.
   Hooks.print = PrintModelText;
   Hooks.currentTextureName = CurrentTexture;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/install.h"
 #include "base/text.h"
 #include "bench/bench_timing.h"
 #include "files/pov_export.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   SetDefaults();
   SetRenderDefaults();
   InitGraphics();
-  RegisterCommandHandlers();  // the triangle writer of the scene export
+  InstallProgram();  // the triangle writer of the scene export
   char tmpl[] = "/tmp/qvb_bench_XXXXXX";
   Dir = mkdtemp(tmpl);
   CopyText(WorkDir, Dir.c_str());

@@ -33,9 +33,11 @@ struct ModelHooks {
   // RedrawAll of the view commands: every viewport drawn again.
   void (*redrawAll)();
 
-  // ---- start-up (ui/startup) ----
+  // ---- giving way (ui/startup, platform) ----
   // 1 while a terminating signal or the window's close waits for the input loop.
   int (*exitPending)();
+  // 1 when a Ctrl-C was queued (and is taken from the queue), other keys left for the prompt.
+  int (*takeBreakKey)();
 
   // ---- screen (platform) ----
   // The drawing colour (get and set), the write mode (MODEL_WRITE_*), and lines in screen

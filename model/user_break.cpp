@@ -4,7 +4,6 @@
 
 #include "model/hooks.h"
 #include "model/walks.h"
-#include "platform/x11.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ int PollUserBreak() {
   const Clock::time_point now = Clock::now();
   if (now - lastLook < kLookInterval) return 0;
   lastLook = now;
-  if ((Hooks.exitPending && Hooks.exitPending()) || X11_TakeBreakKey()) UserBreak = 1;
+  if ((Hooks.exitPending && Hooks.exitPending()) || (Hooks.takeBreakKey && Hooks.takeBreakKey()))
+    UserBreak = 1;
   return UserBreak;
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "base/text.h"
-#include "model/hooks.h"
 #include "model/layer.h"
 #include "platform/x11.h"
 #include "ui/command_loop.h"
@@ -51,8 +50,6 @@ void InstallSignals() {
   // A write past a file-size limit then fails with EFBIG and is reported like a full disk,
   // instead of ending the program with the drawing unsaved.
   signal(SIGXFSZ, SIG_IGN);
-  // Long work looks at the request too, and gives way to it.
-  Hooks.exitPending = ExitOrClosePending;
   // Floating-point exceptions stay masked, so doubles never raise SIGFPE; only an integer
   // fault could, and a handler that returned would run the faulting instruction forever.
   // SIGFPE therefore keeps its default action, as do SIGABRT, SIGILL and SIGSEGV.

@@ -77,6 +77,8 @@ TEST(InstallProgram, EveryHookOfTheModelAndTheStartUpIsFilled) {
       reinterpret_cast<const void*>(Hooks.newFaceObject),
       reinterpret_cast<const void*>(Hooks.polylineLength),
       reinterpret_cast<const void*>(Hooks.polylinePointAtLength),
+      reinterpret_cast<const void*>(Hooks.exitPending),
+      reinterpret_cast<const void*>(Hooks.takeBreakKey),
       reinterpret_cast<const void*>(PovWritePipe),
       reinterpret_cast<const void*>(PovWriteWall),
       reinterpret_cast<const void*>(PovWriteBicubicMesh),
