@@ -17,6 +17,7 @@
 #include "files/pov_pipe_wall.h"
 #include "files/pov_polyline.h"
 #include "files/raw_export.h"
+#include "files/render_command.h"
 #include "files/render_settings.h"
 #include "files/work_file.h"
 #include "model/hooks.h"
@@ -114,6 +115,11 @@ void InstallProgram() {
   AddObjectFreedHook(ForgetEditedObject);
   AddObjectFreedHook(ForgetArrayPath);
   AddObjectFreedHook(ForgetPickedPoly);
+
+  // Ray tracers started by RENDER: a failed one is said when it is reaped, one still running
+  // when the program ends is named.
+  ChildReapedHook = RayTracerReaped;
+  ExitNoticeHook = SayRayTracersStillRunning;
 
   // The start-up's render defaults and work-file loader.
   RenderDefaultsHook = SetRenderDefaults;

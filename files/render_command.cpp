@@ -79,7 +79,7 @@ std::string FirstReportLine(int fd) {
   return Clean(buf);
 }
 
-void RayTracerReaped(int pid, int status) {
+void ReportReapedRayTracer(int pid, int status) {
   for (size_t i = 0; i < RayTracers.size(); ++i) {
     if (RayTracers[i].pid != pid) continue;
     const int report = RayTracers[i].report;
@@ -131,6 +131,8 @@ int WriteWhole(const std::string& path, const std::string& text) {
 }
 
 }  // namespace
+
+void RayTracerReaped(int pid, int status) { ReportReapedRayTracer(pid, status); }
 
 std::string SceneDirectory() {
   return ScenesDir[0] ? ScenesDir : PovDir;
@@ -278,8 +280,6 @@ int StartRenderer(const char* program, const char* arg, std::string* why, int* c
     return 0;
   }
   RayTracers.push_back({pid, errors[0]});
-  ChildReapedHook = RayTracerReaped;
-  ExitNoticeHook = SayRayTracersStillRunning;
   if (childPid) *childPid = pid;
   return 1;
 }

@@ -37,6 +37,10 @@ std::string RenderBatchText();
 // of a pipe, named by QVB_REPORT_FD, for its first error line.
 int StartRenderer(const char* program, const char* arg, std::string* why, int* pid = nullptr);
 
+// The platform's report of a finished child (ChildReapedHook): a ray tracer this program
+// started that ended with a failure is said on the console with its first error line.
+void RayTracerReaped(int pid, int status);
+
 // Prints, when ray tracers this program started still run, that they do and go on after
 // the program ends (on the console and on standard output, which outlives the window).
 void SayRayTracersStillRunning();

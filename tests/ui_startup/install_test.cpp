@@ -15,6 +15,7 @@
 #include "model/transform.h"
 #include "model/vector3.h"
 #include "model/walks.h"
+#include "platform/x11.h"
 #include "ui/command_loop.h"
 #include "ui/config.h"
 #include "ui/startup.h"
@@ -79,6 +80,8 @@ TEST(InstallProgram, EveryHookOfTheModelAndTheStartUpIsFilled) {
       reinterpret_cast<const void*>(Hooks.polylinePointAtLength),
       reinterpret_cast<const void*>(Hooks.exitPending),
       reinterpret_cast<const void*>(Hooks.takeBreakKey),
+      reinterpret_cast<const void*>(ChildReapedHook),
+      reinterpret_cast<const void*>(ExitNoticeHook),
       reinterpret_cast<const void*>(PovWritePipe),
       reinterpret_cast<const void*>(PovWriteWall),
       reinterpret_cast<const void*>(PovWriteBicubicMesh),
