@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 // Writes v as "%g" would at out (no terminator) and returns the end. out must have room for
 // kNumberTextSize characters.
@@ -52,6 +53,18 @@ inline char* LayOutNumberG(char* o, bool negative, const char* digits, int n, in
   return o;
 }
 
+// "00" to "99", for writing digits two at a time.
+struct DigitPairTable {
+  char text[200];
+  constexpr DigitPairTable() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = char('0' + i / 10);
+      text[2 * i + 1] = char('0' + i % 10);
+    }
+  }
+};
+inline constexpr DigitPairTable kDigitPairs;
+
 // The quick road for 1e-5 <= |v| < 1e15, where the coordinates of a scene live: v scaled
 // by an exact power of ten to six integer digits in one correctly rounded operation, so the
 // scaled value is within 1.2e-10 of the exact one; only a fraction that close to one half
@@ -83,20 +96,27 @@ inline char* AppendNumberGScaled(char* out, double v) {
       break;
     }
   }
-  const double whole = std::floor(scaled), frac = scaled - whole;
+  const unsigned whole = unsigned(scaled);  // the floor: scaled is positive
+  const double frac = scaled - whole;
   if (frac > 0.5 - 1e-9 && frac < 0.5 + 1e-9) return nullptr;
-  long r = long(whole) + (frac > 0.5 ? 1 : 0);
+  unsigned r = whole + (frac > 0.5 ? 1 : 0);
   if (r == 1000000) {
     r = 100000;
     ++exponent;
   }
+  // Six digits, two at a time; the first pair is at least 10.
+  const unsigned high = r / 10000, middle = r / 100 % 100, low = r % 100;
   char digits[6];
-  for (int i = 5; i >= 0; --i) {
-    digits[i] = char('0' + r % 10);
-    r /= 10;
-  }
-  int n = 6;
-  while (n > 1 && digits[n - 1] == '0') --n;
+  memcpy(digits, kDigitPairs.text + 2 * high, 2);
+  memcpy(digits + 2, kDigitPairs.text + 2 * middle, 2);
+  memcpy(digits + 4, kDigitPairs.text + 2 * low, 2);
+  int n;
+  if (low)
+    n = low % 10 ? 6 : 5;
+  else if (middle)
+    n = middle % 10 ? 4 : 3;
+  else
+    n = high % 10 ? 2 : 1;
   return LayOutNumberG(out, negative, digits, n, exponent);
 }
 
