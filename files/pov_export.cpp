@@ -942,7 +942,8 @@ void (*PovObjectWriters[kObjectKindCount + 1])(ObjectNode* node, Layer* layer) =
 
 // ---- the file --------------------------------------------------------------------------
 
-static char ExportBuffer[10000];
+// Large enough that the file goes out in few writes.
+static char ExportBuffer[1 << 18];
 
 int WritePovScene(const char* path) {
   // Written beside the target and renamed over it once everything is on disk.
