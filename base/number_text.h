@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 // Writes v as "%g" would at out (no terminator) and returns the end. out must have room for
 // kNumberTextSize characters.
@@ -20,28 +21,36 @@ inline char* AppendNumberGByPrecision(char* out, double v) {
 }
 
 // Six significant digits and the decimal exponent as "%g" lays them out (trailing zeros of
-// the digits already dropped: n of them remain).
+// the digits already dropped: n of them remain). digits must have kLayOutDigits readable
+// characters; the text is copied in fixed-size pieces, so up to 16 characters past its end
+// within out's room may be overwritten.
+constexpr int kLayOutDigits = 16;
 inline char* LayOutNumberG(char* o, bool negative, const char* digits, int n, int exponent) {
   if (negative) *o++ = '-';
-  if (exponent >= -4 && exponent < 6) {
-    if (exponent < 0) {
-      *o++ = '0';
-      *o++ = '.';
-      for (int i = -1; i > exponent; --i) *o++ = '0';
-      for (int i = 0; i < n; ++i) *o++ = digits[i];
-    } else {
-      for (int i = 0; i <= exponent; ++i) *o++ = i < n ? digits[i] : '0';
-      if (n > exponent + 1) {
-        *o++ = '.';
-        for (int i = exponent + 1; i < n; ++i) *o++ = digits[i];
-      }
+  if (exponent >= 0 && exponent < 6) {
+    const int whole = exponent + 1;  // digits before the point
+    memcpy(o, digits, 8);
+    if (n <= whole) {
+      memcpy(o + n, "000000", 6);
+      return o + whole;
     }
-    return o;
+    o[whole] = '.';
+    memcpy(o + whole + 1, digits + whole, 8);
+    return o + n + 1;
   }
-  *o++ = digits[0];
+  if (exponent < 0 && exponent >= -4) {
+    memcpy(o, "0.0000", 6);
+    o += 1 - exponent;  // "0." and the zeros after the point
+    memcpy(o, digits, 8);
+    return o + n;
+  }
+  *o = digits[0];
   if (n > 1) {
-    *o++ = '.';
-    for (int i = 1; i < n; ++i) *o++ = digits[i];
+    o[1] = '.';
+    memcpy(o + 2, digits + 1, 8);
+    o += n + 1;
+  } else {
+    ++o;
   }
   *o++ = 'e';
   *o++ = exponent < 0 ? '-' : '+';
@@ -51,6 +60,18 @@ inline char* LayOutNumberG(char* o, bool negative, const char* digits, int n, in
   *o++ = char('0' + e % 10);
   return o;
 }
+
+// "00" to "99", for writing digits two at a time.
+struct DigitPairTable {
+  char text[200];
+  constexpr DigitPairTable() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = char('0' + i / 10);
+      text[2 * i + 1] = char('0' + i % 10);
+    }
+  }
+};
+inline constexpr DigitPairTable kDigitPairs;
 
 // The quick road for 1e-5 <= |v| < 1e15, where the coordinates of a scene live: v scaled
 // by an exact power of ten to six integer digits in one correctly rounded operation, so the
@@ -83,20 +104,27 @@ inline char* AppendNumberGScaled(char* out, double v) {
       break;
     }
   }
-  const double whole = std::floor(scaled), frac = scaled - whole;
+  const unsigned whole = unsigned(scaled);  // the floor: scaled is positive
+  const double frac = scaled - whole;
   if (frac > 0.5 - 1e-9 && frac < 0.5 + 1e-9) return nullptr;
-  long r = long(whole) + (frac > 0.5 ? 1 : 0);
+  unsigned r = whole + (frac > 0.5 ? 1 : 0);
   if (r == 1000000) {
     r = 100000;
     ++exponent;
   }
-  char digits[6];
-  for (int i = 5; i >= 0; --i) {
-    digits[i] = char('0' + r % 10);
-    r /= 10;
-  }
-  int n = 6;
-  while (n > 1 && digits[n - 1] == '0') --n;
+  // Six digits, two at a time; the first pair is at least 10.
+  const unsigned high = r / 10000, middle = r / 100 % 100, low = r % 100;
+  char digits[kLayOutDigits] = {};
+  memcpy(digits, kDigitPairs.text + 2 * high, 2);
+  memcpy(digits + 2, kDigitPairs.text + 2 * middle, 2);
+  memcpy(digits + 4, kDigitPairs.text + 2 * low, 2);
+  int n;
+  if (low)
+    n = low % 10 ? 6 : 5;
+  else if (middle)
+    n = middle % 10 ? 4 : 3;
+  else
+    n = high % 10 ? 2 : 1;
   return LayOutNumberG(out, negative, digits, n, exponent);
 }
 
@@ -119,7 +147,7 @@ inline char* AppendNumberG(char* out, double v) {
   const char* p = sci;
   const bool negative = *p == '-';
   if (negative) ++p;
-  char digits[20];
+  char digits[20] = {};
   int n = 0;
   for (; p < r.ptr && *p != 'e'; ++p)
     if (*p != '.' && n < 20) digits[n++] = *p;

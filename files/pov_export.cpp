@@ -132,29 +132,62 @@ void DeclareBlock(Layer* block, int depth) {
   Blocks[block].state = kBlockDeclared;
 }
 
-void WriteRotation(const Vector3& r, int xyz, const char* lead) {
+// "<x, y, z>" of a vector as the scene may hold it.
+void PutVector(PovText& out, const Vector3& v) {
+  out.Put("<");
+  out.Number(PovNumber(v.x));
+  out.Put(", ");
+  out.Number(PovNumber(v.y));
+  out.Put(", ");
+  out.Number(PovNumber(v.z));
+  out.Put(">");
+}
+
+void WriteRotation(PovText& out, const Vector3& r, int xyz, const char* lead) {
   if (r.x == 0 && r.y == 0 && r.z == 0) return;
   if (xyz) {
-    PovIndent();
-    PovPrintf("%srotate <%g, %g, %g>", lead, PovNumber(r.x), PovNumber(r.y), PovNumber(r.z));
+    out.Indent();
+    out.Text(lead);
+    out.Put("rotate ");
+    PutVector(out, r);
     return;
   }
-  if (r.x != 0) PovIndent(), PovPrintf("%srotate <%g, .0, .0>", lead, PovNumber(r.x));
-  if (r.z != 0) PovIndent(), PovPrintf("%srotate <.0, .0, %g>", lead, PovNumber(r.z));
-  if (r.y != 0) PovIndent(), PovPrintf("%srotate <.0, %g, .0>", lead, PovNumber(r.y));
+  if (r.x != 0) {
+    out.Indent();
+    out.Text(lead);
+    out.Put("rotate <");
+    out.Number(PovNumber(r.x));
+    out.Put(", .0, .0>");
+  }
+  if (r.z != 0) {
+    out.Indent();
+    out.Text(lead);
+    out.Put("rotate <.0, .0, ");
+    out.Number(PovNumber(r.z));
+    out.Put(">");
+  }
+  if (r.y != 0) {
+    out.Indent();
+    out.Text(lead);
+    out.Put("rotate <.0, ");
+    out.Number(PovNumber(r.y));
+    out.Put(", .0>");
+  }
 }
 
 void WriteTransformOf(const Vector3& scale, const Vector3& rotate, const Vector3& translate,
                       int xyz) {
+  PovText out;
   if (scale.x != 1 || scale.y != 1 || scale.z != 1) {
-    PovIndent();
-    PovPrintf("scale <%g, %g, %g>", PovNumber(scale.x), PovNumber(scale.y), PovNumber(scale.z));
+    out.Indent();
+    out.Put("scale ");
+    PutVector(out, scale);
   }
-  WriteRotation(rotate, xyz, "");
+  WriteRotation(out, rotate, xyz, "");
   if (translate.x != 0 || translate.y != 0 || translate.z != 0) {
-    PovIndent();
-    PovPrintf("translate <%g, %g, %g>", PovNumber(translate.x), PovNumber(translate.y),
-              PovNumber(translate.z));
+    out.Indent();
+    out.Put("translate ");
+    PutVector(out, translate);
   }
 }
 
@@ -204,6 +237,8 @@ void WriteGlobals() {
     PovPrintf("\nbackground { color rgb<%g, %g, %g> }\n", PovNumber(r.backgroundColor.x),
               PovNumber(r.backgroundColor.y), PovNumber(r.backgroundColor.z));
 }
+
+void WritePrimitive(PovText& out, ObjectNode* node);
 
 }  // namespace
 
@@ -265,10 +300,12 @@ Layer* PovWriteLayer(Layer* layer) {
 void PovWriteObject(ObjectNode* node, Layer* layer) {
   (void)layer;
   switch (node->kind) {
-    case KIND_PRIMITIVE:
-      PovIndent();
-      PovWritePrimitive(node);
+    case KIND_PRIMITIVE: {
+      PovText out;
+      out.Indent();
+      WritePrimitive(out, node);
       break;
+    }
     default:
       // Polyline objects, triangles, faces and lights are written by their own modules.
       if (node->kind >= 1 && node->kind <= kObjectKindCount) {
@@ -305,14 +342,15 @@ bool HeightFieldFileFound(const char* name) {
 const char* const kKindNames[kObjectKindCount + 1] = {"",     "polyline",  "triangle",
                                                       "face", "primitive", "light"};
 
-}  // namespace
-
-void PovWritePrimitive(ObjectNode* node) {
+// One primitive: its shape, texture and transform, gathered into one write.
+void WritePrimitive(PovText& out, ObjectNode* node) {
   const PrimitiveRecord* r = static_cast<const PrimitiveRecord*>(node->data);
   if (!r) return;
   switch (r->kind) {
     case PRIM_SPHERE:
-      PovPrintf("sphere { <0.0, 0.0, 0.0>, %g ", PovNumber(r->r1));
+      out.Put("sphere { <0.0, 0.0, 0.0>, ");
+      out.Number(PovNumber(r->r1));
+      out.Put(" ");
       break;
     case PRIM_CONE:
       if (PovNumber(r->length) == 0) {
@@ -320,23 +358,37 @@ void PovWritePrimitive(ObjectNode* node) {
         CmdPrintf("\nWarning: cone of length 0 left out");
         return;
       }
-      PovPrintf("cone { <0.0, 0.0, 0.0>, %g, <0.0, %g, 0.0>, %g %s", PovNumber(r->r1),
-                PovNumber(r->length), PovNumber(r->r2), (r->flags & PRIM_OPEN) ? "open " : " ");
+      out.Put("cone { <0.0, 0.0, 0.0>, ");
+      out.Number(PovNumber(r->r1));
+      out.Put(", <0.0, ");
+      out.Number(PovNumber(r->length));
+      out.Put(", 0.0>, ");
+      out.Number(PovNumber(r->r2));
+      out.Put(" ");
+      out.Text((r->flags & PRIM_OPEN) ? "open " : " ");
       break;
     case PRIM_TORUS:
-      PovPrintf("torus { %g, %g ", PovNumber(r->r1), PovNumber(r->r2));
-      if (OptimizePovOut) PovPrintf("sturm ");
+      out.Put("torus { ");
+      out.Number(PovNumber(r->r1));
+      out.Put(", ");
+      out.Number(PovNumber(r->r2));
+      out.Put(" ");
+      if (OptimizePovOut) out.Put("sturm ");
       break;
     case PRIM_DISC:
-      PovPrintf("disc { <0.0, 0.0, 0.0>, <0.0, 1.0, 0.0>, %g, %g ", PovNumber(r->r2),
-                PovNumber(r->r1));
+      out.Put("disc { <0.0, 0.0, 0.0>, <0.0, 1.0, 0.0>, ");
+      out.Number(PovNumber(r->r2));
+      out.Put(", ");
+      out.Number(PovNumber(r->r1));
+      out.Put(" ");
       break;
     case PRIM_PLANE:
-      PovPrintf("plane { y, 0.0 ");
+      out.Put("plane { y, 0.0 ");
       break;
     case PRIM_CUBE:
-      PovPrintf("box { <0.0, 0.0, 0.0>, <%g, %g, %g> ", PovNumber(r->size.x), PovNumber(r->size.y),
-                PovNumber(r->size.z));
+      out.Put("box { <0.0, 0.0, 0.0>, ");
+      PutVector(out, r->size);
+      out.Put(" ");
       break;
     case PRIM_HEIGHTFIELD: {
       // The ray tracer stops on the whole scene for a height field it cannot read.
@@ -345,10 +397,14 @@ void PovWritePrimitive(ObjectNode* node) {
                   PovPlainText(r->fileName, false).c_str());
         return;
       }
-      const char* type = r->hfType == HF_GIF ? "gif" : r->hfType == HF_TGA ? "tga" : "pot";
-      PovPrintf("height_field { %s \"%s\"  water_level %g ", type,
-                PovPlainText(r->fileName, true).c_str(), PovNumber(r->r1));
-      if (node->flags & OBJ_SMOOTH) PovPrintf("smooth ");
+      out.Put("height_field { ");
+      out.Text(r->hfType == HF_GIF ? "gif" : r->hfType == HF_TGA ? "tga" : "pot");
+      out.Put(" \"");
+      out.Text(PovPlainText(r->fileName, true).c_str());
+      out.Put("\"  water_level ");
+      out.Number(PovNumber(r->r1));
+      out.Put(" ");
+      if (node->flags & OBJ_SMOOTH) out.Put("smooth ");
       break;
     }
     default:
@@ -356,34 +412,54 @@ void PovWritePrimitive(ObjectNode* node) {
   }
   int items = 0;
   const char* texture = node->texture[0] ? PovTextureReference(node->texture) : nullptr;
-  if (texture) PovIndent(), PovPrintf("    texture { %s }", texture), ++items;
+  if (texture) {
+    out.Indent();
+    out.Put("    texture { ");
+    out.Text(texture);
+    out.Put(" }");
+    ++items;
+  }
   const Vector3& s = r->scale;
   if (s.x != 1 || s.y != 1 || s.z != 1) {
-    PovIndent();
-    PovPrintf("    scale <%g, %g, %g>", PovNumber(s.x), PovNumber(s.y), PovNumber(s.z));
+    out.Indent();
+    out.Put("    scale ");
+    PutVector(out, s);
     ++items;
   }
   const Vector3& rot = r->rotate;
   if (rot.x != 0 || rot.y != 0 || rot.z != 0) {
-    WriteRotation(rot, r->flags & PRIM_ROTATE_XYZ, "    ");
+    WriteRotation(out, rot, r->flags & PRIM_ROTATE_XYZ, "    ");
     ++items;
   }
   const Vector3& p = r->position;
   if (p.x != 0 || p.y != 0 || p.z != 0) {
-    PovIndent();
-    PovPrintf("    translate <%g, %g, %g>", PovNumber(p.x), PovNumber(p.y), PovNumber(p.z));
+    out.Indent();
+    out.Put("    translate ");
+    PutVector(out, p);
     ++items;
   }
-  if (node->flags & OBJ_NO_SHADOW) PovIndent(), PovPrintf("    no_shadow"), ++items;
-  if (items) PovIndent();
-  PovPrintf("}");
+  if (node->flags & OBJ_NO_SHADOW) {
+    out.Indent();
+    out.Put("    no_shadow");
+    ++items;
+  }
+  if (items) out.Indent();
+  out.Put("}");
+}
+
+}  // namespace
+
+void PovWritePrimitive(ObjectNode* node) {
+  PovText out;
+  WritePrimitive(out, node);
 }
 
 void (*PovObjectWriters[kObjectKindCount + 1])(ObjectNode* node, Layer* layer) = {};
 
 // ---- the file --------------------------------------------------------------------------
 
-static char ExportBuffer[10000];
+// Large enough that the file goes out in few writes.
+static char ExportBuffer[1 << 18];
 
 int WritePovScene(const char* path) {
   // Written beside the target and renamed over it once everything is on disk.

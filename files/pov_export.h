@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "base/number_text.h"
 #include "model/face_sink.h"  // ExportFile, FaceOutMode
 #include "model/layer.h"
 
@@ -26,6 +28,51 @@ void ResetPovExportState();
 void PovPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Writes PovIndentString.
 void PovIndent();
+
+// Scene text gathered in memory and written to ExportFile with one fwrite when it ends (or
+// its buffer fills): what PovPrintf and PovIndent would print, without a format to read.
+// Nothing else may write to ExportFile while one is open.
+class PovText {
+ public:
+  PovText() = default;
+  PovText(const PovText&) = delete;
+  PovText& operator=(const PovText&) = delete;
+  ~PovText() { Flush(); }
+
+  void Put(const char* s, size_t len) {
+    if (n_ + len > sizeof buf_) {
+      Flush();
+      if (len > sizeof buf_) {
+        PutDirect(s, len);
+        return;
+      }
+    }
+    memcpy(buf_ + n_, s, len);
+    n_ += len;
+  }
+  // A string literal.
+  template <size_t N>
+  void Put(const char (&s)[N]) {
+    Put(s, N - 1);
+  }
+  // As "%s".
+  void Text(const char* s) { Put(s, strlen(s)); }
+  // As "%g".
+  void Number(double v) { Advance(AppendNumberG(Reserve(), v)); }
+  void Indent() { Put(PovIndentString.data(), PovIndentString.size()); }
+  // Room for kNumberTextSize characters at the end; Advance(end) keeps what was put there.
+  char* Reserve() {
+    if (n_ + kNumberTextSize > sizeof buf_) Flush();
+    return buf_ + n_;
+  }
+  void Advance(const char* end) { n_ = size_t(end - buf_); }
+  void Flush();
+
+ private:
+  static void PutDirect(const char* s, size_t len);
+  char buf_[1024];
+  size_t n_ = 0;
+};
 // A real number as the scene may hold it: non-finite values become 0.
 inline double PovNumber(double v) {
   return (v == v && v - v == 0.0) ? v : 0.0;

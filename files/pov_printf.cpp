@@ -9,33 +9,16 @@
 #include "base/number_text.h"
 #include "files/pov_export.h"
 
-namespace {
+void PovText::PutDirect(const char* s, size_t len) {
+  if (ExportFile) fwrite_unlocked(s, 1, len, ExportFile);
+}
 
-// The text of one PovPrintf call, gathered and written with one fwrite.
-struct PovText {
-  char buf[1024];
-  size_t n = 0;
-  void Flush() {
-    if (n) fwrite_unlocked(buf, 1, n, ExportFile);
-    n = 0;
-  }
-  void Put(const char* s, size_t len) {
-    if (n + len > sizeof buf) {
-      Flush();
-      if (len > sizeof buf) {
-        fwrite_unlocked(s, 1, len, ExportFile);
-        return;
-      }
-    }
-    memcpy(buf + n, s, len);
-    n += len;
-  }
-  // Room for one number at the end of the buffer.
-  char* Reserve() {
-    if (n + kNumberTextSize > sizeof buf) Flush();
-    return buf + n;
-  }
-};
+void PovText::Flush() {
+  if (n_) PutDirect(buf_, n_);
+  n_ = 0;
+}
+
+namespace {
 
 // One conversion the quick forms below do not cover, through snprintf with its own text.
 template <class T>
@@ -122,8 +105,7 @@ void PovPrintf(const char* fmt, ...) {
     switch (conv) {
       case 'g':
         if (plain && precision == -1 && (noLength || (length[0] == 'l' && !length[1]))) {
-          char* at = out.Reserve();
-          out.n += size_t(AppendNumberG(at, va_arg(ap, double)) - at);
+          out.Number(va_arg(ap, double));
         } else if (length[0] == 'L') {
           PutBySnprintf(out, sp, stars, starArgs[0], starArgs[1], va_arg(ap, long double));
         } else {
@@ -135,7 +117,7 @@ void PovPrintf(const char* fmt, ...) {
           const double v = va_arg(ap, double);
           if (v < 1e15 && v > -1e15) {  // the quick form's range (NaN fails it too)
             char* at = out.Reserve();
-            out.n += size_t(AppendNumberFixed(at, v, precision) - at);
+            out.Advance(AppendNumberFixed(at, v, precision));
           } else {
             PutBySnprintf(out, sp, stars, starArgs[0], starArgs[1], v);
           }
@@ -168,7 +150,7 @@ void PovPrintf(const char* fmt, ...) {
           PutBySnprintf(out, sp, stars, starArgs[0], starArgs[1], va_arg(ap, long));
         } else if (plain && precision == -1 && noLength && (conv == 'd' || conv == 'i')) {
           char* at = out.Reserve();
-          out.n += size_t(std::to_chars(at, at + kNumberTextSize, va_arg(ap, int)).ptr - at);
+          out.Advance(std::to_chars(at, at + kNumberTextSize, va_arg(ap, int)).ptr);
         } else {
           PutBySnprintf(out, sp, stars, starArgs[0], starArgs[1], va_arg(ap, int));
         }
@@ -193,7 +175,6 @@ void PovPrintf(const char* fmt, ...) {
     }
   }
   va_end(ap);
-  out.Flush();
 }
 
 void PovIndent() {

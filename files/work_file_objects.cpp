@@ -19,6 +19,9 @@ namespace {
 // primitive's segments are not limited: its creators take any count above 1 and the drawing
 // bounds what it draws.
 
+// An object's head as the writer writes it: kind, texture name, flags, then its kind data.
+constexpr size_t kObjectHead = 2 + 1 + kTextureNameSize + 2 + 1;
+
 #define FIELD(record, tag, type, name, ...) {tag, type, offsetof(record, name), __VA_ARGS__}
 
 // The kind data of a polyline ahead of its points (sub-tag 10).
@@ -86,10 +89,19 @@ int WriteObjects(Layer* l) {
   ObjectNode* last = l->firstObject;
   while (last && last->next) last = last->next;
   for (ObjectNode* n = last; n; n = n->prev) {
-    if (!(WriteChar(1) && WriteChar(n->kind) && WriteChar(2) &&
-          WriteText(n->texture, kTextureNameSize) && WriteChar(6) && WriteChar(n->flags) &&
-          WriteChar(WF_KIND_DATA)))
-      return 0;
+    // The head in one write: kind, texture name (zero-filled after its end), flags and the
+    // kind data tag.
+    unsigned char head[kObjectHead];
+    head[0] = 1;
+    head[1] = n->kind;
+    head[2] = 2;
+    const size_t nameLength = strnlen(n->texture, kTextureNameSize);
+    memcpy(head + 3, n->texture, nameLength);
+    memset(head + 3 + nameLength, 0, kTextureNameSize - nameLength);
+    head[3 + kTextureNameSize] = 6;
+    head[4 + kTextureNameSize] = n->flags;
+    head[kObjectHead - 1] = WF_KIND_DATA;
+    if (!WriteBytes(head, static_cast<int>(kObjectHead))) return 0;
     int ok = 1;
     switch (n->kind) {
       case KIND_POLYLINE:
@@ -256,10 +268,13 @@ bool AddObject(ReadRecords& r, int kind, const char* texture, int flags) {
       copy = CloneObjectRecord(&r.face, kind);
       break;
     case KIND_PRIMITIVE: {
-      PrimitiveRecord p = r.primitive;
+      const PrimitiveRecord& p = r.primitive;
       if (p.kind < PRIM_SPHERE || p.kind > PRIM_HEIGHTFIELD) return false;
-      p.segments = Within(p.segments, 1, INT_MAX);
       copy = CloneObjectRecord(&p, kind);
+      if (copy) {
+        PrimitiveRecord* made = static_cast<PrimitiveRecord*>(copy);
+        made->segments = Within(made->segments, 1, INT_MAX);
+      }
       break;
     }
     case KIND_LIGHT: {
@@ -300,16 +315,15 @@ int ReadObjects() {
   int kind = 0;
   int flags = 0;
   char texture[kTextureNameSize] = {};
-  // An object's head as the writer writes it: kind, texture name, flags, then its kind data.
-  constexpr size_t kHead = 2 + 1 + kTextureNameSize + 2 + 1;
   for (;;) {
-    if (const unsigned char* h = WorkFilePeek(kHead);
-        h && h[0] == 1 && h[2] == 2 && h[3 + kTextureNameSize] == 6 && h[kHead - 1] == WF_KIND_DATA) {
+    if (const unsigned char* h = WorkFilePeek(kObjectHead); h && h[0] == 1 && h[2] == 2 &&
+                                                            h[3 + kTextureNameSize] == 6 &&
+                                                            h[kObjectHead - 1] == WF_KIND_DATA) {
       kind = h[1];
       memcpy(texture, h + 3, kTextureNameSize);
       texture[kTextureNameSize - 1] = '\0';
       flags = h[4 + kTextureNameSize] & (OBJ_NO_SHADOW | OBJ_SMOOTH);
-      WorkFileSkip(kHead - 1);  // the kind data tag is read below
+      WorkFileSkip(kObjectHead - 1);  // the kind data tag is read below
     }
     int tag = ReadByte();
     if (WorkFileEnded) return 0;

@@ -75,4 +75,35 @@ TEST(PovPrintf, EveryOtherFormHandedOn) {
   EXPECT_AS_PRINTF("");
 }
 
+// Pieces gathered for one write come out in order across many buffer-fulls: numbers at the
+// buffer's end, the indent, texts longer than the buffer.
+TEST(PovText, PiecesKeepTheirOrderAcrossFlushes) {
+  char* data = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&data, &size);
+  FILE* savedFile = ExportFile;
+  const std::string savedIndent = PovIndentString;
+  ExportFile = f;
+  PovIndentString = "\n        ";
+  const std::string huge(3000, 'h');
+  std::string want;
+  {
+    PovText out;
+    for (int i = 0; i < 700; ++i) {
+      const double v = (i % 2 ? -1 : 1) * (i * 0.37 + 1e-3) * std::pow(10.0, i % 9 - 4);
+      out.Put("<");
+      out.Number(v);
+      out.Indent();
+      out.Text(i % 50 ? "x" : huge.c_str());
+      out.Put(">");
+      want += Want("<%g%s%s>", v, PovIndentString.c_str(), i % 50 ? "x" : huge.c_str());
+    }
+  }
+  ExportFile = savedFile;
+  PovIndentString = savedIndent;
+  fclose(f);
+  EXPECT_EQ(std::string(data, size), want);
+  free(data);
+}
+
 }  // namespace
