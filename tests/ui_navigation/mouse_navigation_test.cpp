@@ -38,7 +38,7 @@ void ExpectNear(Vector3 a, Vector3 b, double eps, const char* what) {
   EXPECT_NEAR(a.z, b.z, eps) << what;
 }
 
-TEST(RotatePointAboutLine, TurnsLikeRodriguesWithTheSpecsHandedness) {
+TEST(RotatePointAboutLine, TurnsLikeRodriguesWithTheProgramsHandedness) {
   Vector3 p(1, 0, 0), origin, y(0, 1, 0);
   RotatePointAboutLine(&origin, &p, kPi / 2, &y);
   ExpectNear(p, Vector3(0, 0, 1), 1e-9, "(1,0,0) a quarter turn about y");
