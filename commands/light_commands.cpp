@@ -253,7 +253,15 @@ enum : int {
   kAreaCheck = 2,
   kSpotCheck = 3,
   kJitterCheck = 4,
-  kFirstField = 5,
+  kPositionField = 5,  // x; y and z follow, as in the colour and point-at rows
+  kColourField = 8,
+  kPointAtField = 11,
+  kHeightField = 14,
+  kWidthField = 15,
+  kAdaptiveField = 16,
+  kSamples1Field = 17,
+  kSamples2Field = 18,
+  kTightnessField = 19,
   kRadiusField = 20,
   kFalloffField = 21,
 };
@@ -268,39 +276,39 @@ struct LightField {
 
 LightField FieldOf(LightRecord* l, int id) {
   switch (id) {
-    case 5:
+    case kPositionField:
       return {&l->position.x, nullptr, false};
-    case 6:
+    case kPositionField + 1:
       return {&l->position.y, nullptr, false};
-    case 7:
+    case kPositionField + 2:
       return {&l->position.z, nullptr, false};
-    case 8:
+    case kColourField:
       return {&l->colour.x, nullptr, false};
-    case 9:
+    case kColourField + 1:
       return {&l->colour.y, nullptr, false};
-    case 10:
+    case kColourField + 2:
       return {&l->colour.z, nullptr, false};
-    case 11:
+    case kPointAtField:
       return {&l->pointAt.x, nullptr, false};
-    case 12:
+    case kPointAtField + 1:
       return {&l->pointAt.y, nullptr, false};
-    case 13:
+    case kPointAtField + 2:
       return {&l->pointAt.z, nullptr, false};
-    case 14:
+    case kHeightField:
       return {&l->height, nullptr, true};
-    case 15:
+    case kWidthField:
       return {&l->width, nullptr, true};
-    case 16:
+    case kAdaptiveField:
       return {nullptr, &l->adaptive, true};
-    case 17:
+    case kSamples1Field:
       return {nullptr, &l->samples1, true};
-    case 18:
+    case kSamples2Field:
       return {nullptr, &l->samples2, true};
-    case 19:
+    case kTightnessField:
       return {nullptr, &l->tightness, true};
-    case 20:
+    case kRadiusField:
       return {&l->radius, nullptr, false};
-    case 21:
+    case kFalloffField:
       return {&l->falloff, nullptr, false};
     default:
       return {nullptr, nullptr, false};
@@ -489,7 +497,7 @@ int LightDialog(LightRecord* l) {
   SetCheck(&d, kAreaCheck, (w.flags & LIGHT_AREA) ? 1 : 0);
   SetCheck(&d, kSpotCheck, (w.flags & LIGHT_SPOT) ? 1 : 0);
   SetCheck(&d, kJitterCheck, (w.flags & LIGHT_JITTER) ? 1 : 0);
-  for (int id = kFirstField; id <= kFalloffField; ++id) ShowField(&d, w, id);
+  for (int id = kPositionField; id <= kFalloffField; ++id) ShowField(&d, w, id);
   int result = 0;
   for (;;) {
     DialogResult r;
@@ -506,7 +514,7 @@ int LightDialog(LightRecord* l) {
                                                : LIGHT_JITTER;
       w.flags ^= bit;
       SetCheck(&d, r.id, (w.flags & bit) ? 1 : 0);
-    } else if (r.id >= kFirstField && r.id <= kFalloffField) {
+    } else if (r.id >= kPositionField && r.id <= kFalloffField) {
       if (EditInput(&d, r.id)) SetLightField(&w, r.id, d.editText);
       ApplyLightLimits(&w);
       ShowField(&d, w, r.id);

@@ -246,10 +246,30 @@ const char* FormatDouble(double v) {
   return text;
 }
 
+// general.dlg's elements.
+enum GeneralElement {
+  kGeneralOk = 1,
+  kNoShadowCheck = 2,
+  kSegmentsField = 3,
+  kTextureField = 4,
+  kLayerField = 5,  // shown only
+  kSmoothCheck = 6,
+};
+
+// general.dlg's check boxes and the object flag each one flips.
+struct FlagCheck {
+  int id;
+  uint8_t bit;
+};
+constexpr FlagCheck kGeneralChecks[] = {
+    {kNoShadowCheck, OBJ_NO_SHADOW},
+    {kSmoothCheck, OBJ_SMOOTH},
+};
+
 void ShowSegments(Dialog* d, int count) {
   char text[16];
   snprintf(text, sizeof text, "%d", count);
-  SetInputText(d, 3, text);
+  SetInputText(d, kSegmentsField, text);
 }
 
 }  // namespace
@@ -273,17 +293,16 @@ int GeneralDialog(ObjectNode* n, int* segments, const char* layerName) {
   char texture[kTextureNameSize];
   CopyText(texture, n->texture);
   int count = *segments;
-  SetCheck(&d, 2, flags & OBJ_NO_SHADOW ? 1 : 0);
-  SetCheck(&d, 6, flags & OBJ_SMOOTH ? 1 : 0);
+  for (const FlagCheck& c : kGeneralChecks) SetCheck(&d, c.id, flags & c.bit ? 1 : 0);
   ShowSegments(&d, count);
-  SetInputText(&d, 4, texture);
-  SetInputText(&d, 5, layerName ? layerName : "");
+  SetInputText(&d, kTextureField, texture);
+  SetInputText(&d, kLayerField, layerName ? layerName : "");
   int result = -2;
   while (result == -2) {
     DialogResult answer;
     RunDialog(&d, &answer);
     switch (answer.id) {
-      case 1:
+      case kGeneralOk:
         CopyText(n->texture, texture);
         n->flags = flags;
         *segments = count;
@@ -292,21 +311,23 @@ int GeneralDialog(ObjectNode* n, int* segments, const char* layerName) {
       case -1:
         result = 0;
         break;
-      case 2:
-      case 6: {
-        const uint8_t bit = answer.id == 2 ? OBJ_NO_SHADOW : OBJ_SMOOTH;
-        flags ^= bit;
-        SetCheck(&d, answer.id, flags & bit ? 1 : 0);
+      case kNoShadowCheck:
+      case kSmoothCheck:
+        for (const FlagCheck& c : kGeneralChecks)
+          if (c.id == answer.id) {
+            flags ^= c.bit;
+            SetCheck(&d, c.id, flags & c.bit ? 1 : 0);
+          }
         break;
-      }
-      case 3: {
+      case kSegmentsField: {
         double v;
-        if (EditInput(&d, 3) && SegmentFieldValue(d.editText, &v)) count = static_cast<int>(v);
+        if (EditInput(&d, kSegmentsField) && SegmentFieldValue(d.editText, &v))
+          count = static_cast<int>(v);
         ShowSegments(&d, count);
         break;
       }
-      case 4:
-        ChooseTextureInto(&d, 4, texture, sizeof texture);
+      case kTextureField:
+        ChooseTextureInto(&d, kTextureField, texture, sizeof texture);
         break;
       default:
         break;

@@ -247,6 +247,32 @@ void ColourElements(std::vector<Element>& out, ColorRGBF* c, int id, int chooser
   out.push_back(Action(chooserId, [c](Dialog*) { ChooseColorDialog(c); }));
 }
 
+// trans.dlg's fields: x, y and z of each row in turn.
+enum TransformElement {
+  kTranslateXField = 2,
+  kTranslateZField = 4,
+  kScaleZField = 7,
+  kRotateXField = 8,
+  kRotateZField = 10,
+};
+
+// maketext.dlg's elements.
+enum MakeTextureElement {
+  kMakeOk = 1,
+  kMakeStore = 2,
+  kMakeDelete = 3,
+  kMakePigment = 4,
+  kMakeNormal = 5,
+  kMakeFinish = 6,
+  kMakeTransform = 7,
+  kTilesCheck = 8,
+  kNameField = 9,  // then the second tile, the second and the third layer
+  kTile2Field = 10,
+  kLayer2Field = 11,
+  kLayer3Field = 12,
+  kLayeredCheck = 13,
+};
+
 // The editing record of the make-texture dialog, kept for the whole run.
 TextureRecord EditingTexture;
 
@@ -269,22 +295,22 @@ const char* FormatTextureFloat(float v) {
 }
 
 double* TransformFieldSlot(int id, Vector3* translate, Vector3* scale, Vector3* rotate) {
-  if (id < 2 || id > 10) return nullptr;
-  Vector3* v = id <= 4 ? translate : id <= 7 ? scale : rotate;
-  const int axis = (id - 2) % 3;
+  if (id < kTranslateXField || id > kRotateZField) return nullptr;
+  Vector3* v = id <= kTranslateZField ? translate : id <= kScaleZField ? scale : rotate;
+  const int axis = (id - kTranslateXField) % 3;
   return axis == 0 ? &v->x : axis == 1 ? &v->y : &v->z;
 }
 
 int TransformFieldValue(int id, const char* text, double* value) {
   double v;
   if (!PlainFieldValue(text, &v)) return 0;
-  *value = id >= 8 ? NormalizeAngle(v) : v;
+  *value = id >= kRotateXField ? NormalizeAngle(v) : v;
   return 1;
 }
 
 void ShowTransformFields(Dialog* d, Vector3* translate, Vector3* scale, Vector3* rotate,
                          const char* (*format)(double)) {
-  for (int id = 2; id <= 10; ++id)
+  for (int id = kTranslateXField; id <= kRotateZField; ++id)
     SetInputText(d, id, format(*TransformFieldSlot(id, translate, scale, rotate)));
 }
 
@@ -468,9 +494,9 @@ int EditTextureDialog(const TextureRecord* t, int isNew) {
   }
   char* names[] = {w.name, w.tile2, w.layer2, w.layer3};
   auto show = [&] {
-    SetCheck(&d, 8, w.kind == TEXTURE_TILES);
-    SetCheck(&d, 13, w.kind == TEXTURE_LAYERED);
-    for (int i = 0; i < 4; ++i) SetInputText(&d, 9 + i, names[i]);
+    SetCheck(&d, kTilesCheck, w.kind == TEXTURE_TILES);
+    SetCheck(&d, kLayeredCheck, w.kind == TEXTURE_LAYERED);
+    for (int i = 0; i < 4; ++i) SetInputText(&d, kNameField + i, names[i]);
   };
   show();
   int result = -2;
@@ -481,45 +507,45 @@ int EditTextureDialog(const TextureRecord* t, int isNew) {
       case -1:
         result = 0;
         break;
-      case 1:
-      case 2:
+      case kMakeOk:
+      case kMakeStore:
         if (!w.name[0]) break;
         if (!StoreWorkTexture(&w)) {
           CmdPrintf("\nUnable to store texture <%s>", w.name);
           break;
         }
-        if (r.id == 1) result = 1;
+        if (r.id == kMakeOk) result = 1;
         break;
-      case 3:
+      case kMakeDelete:
         if (w.name[0]) {
           DeleteWorkTexture(w.name);
           result = 0;
         }
         break;
-      case 4:
+      case kMakePigment:
         EditPigmentDialog(&w.pigment);
         break;
-      case 5:
+      case kMakeNormal:
         EditNormalDialog(&w.normal);
         break;
-      case 6:
+      case kMakeFinish:
         EditFinishDialog(&w.finish);
         break;
-      case 7:
+      case kMakeTransform:
         EditTransformDialog(&w.transform);
         break;
-      case 8:
+      case kTilesCheck:
         w.kind = w.kind == TEXTURE_TILES ? TEXTURE_PLAIN : TEXTURE_TILES;
         break;
-      case 13:
+      case kLayeredCheck:
         w.kind = w.kind == TEXTURE_LAYERED ? TEXTURE_PLAIN : TEXTURE_LAYERED;
         break;
-      case 9:
-      case 10:
-      case 11:
-      case 12:
+      case kNameField:
+      case kTile2Field:
+      case kLayer2Field:
+      case kLayer3Field:
         if (EditInput(&d, r.id) && NameFits(d.editText, kTextureRecordNameSize))
-          CopyText(names[r.id - 9], kTextureRecordNameSize, d.editText);
+          CopyText(names[r.id - kNameField], kTextureRecordNameSize, d.editText);
         break;
       default:
         break;
