@@ -1,0 +1,311 @@
+// The viewport's projection, the rectangle clipper and the three draw modes: every scene line
+// passes here.
+#include <cmath>
+#include <cstdlib>
+
+#include "model/user_break.h"
+#include "model/walks.h"
+#include "platform/x11.h"
+#include "ui/screen.h"
+#include "ui/viewport.h"
+#include "ui/viewport_internal.h"
+
+namespace {
+
+// Camera-space depth below which a point counts as behind the camera; lines crossing it
+// are cut there. Points closer than this would divide into infinities.
+constexpr double kNearPlane = 1e-7;
+
+// Moves the end q of a camera-space line along its direction d onto the near plane.
+void SlideToNearPlane(Vector3* q, Vector3 d) {
+  if (d.z == 0) d.z += 1e-7;
+  q->x += (kNearPlane - q->z) * d.x / d.z;
+  q->y += (kNearPlane - q->z) * d.y / d.z;
+  q->z = kNearPlane;
+}
+
+// Moves a line's end (a, b) along the line onto a = edge; b changes by num / den per unit
+// of a.
+void SlideToEdge(double* a, double* b, double edge, double num, double den) {
+  *b += (edge - *a) * num / den;
+  *a = edge;
+}
+
+// Width over height of the screen in pixels (ScreenInfo holds counts, 640 x 480).
+double ScreenAspect() {
+  if (ScreenInfo.maxY <= 0 || ScreenInfo.maxX <= 0) return 4.0 / 3.0;
+  return static_cast<double>(ScreenInfo.maxX) / ScreenInfo.maxY;
+}
+
+}  // namespace
+
+double CameraAspectRatio() {
+  return (std::isfinite(AspectRatio) && AspectRatio > 0) ? AspectRatio : 1.3333333;
+}
+
+int PixelOf(double v) {
+  if (std::isnan(v)) return 0;
+  if (v > 1073741824.0) return 1073741824;
+  if (v < -1073741824.0) return -1073741824;
+  return static_cast<int>(v);
+}
+
+// ---- projection --------------------------------------------------------------------------
+
+namespace {
+
+// Where p falls on the screen in the parallel views and the screen view; every scene line
+// passes here twice, so it is worked out in registers.
+inline void ScreenOf(const Viewport* v, const Vector3* p, double* sx, double* sy) {
+  if (v->viewType == kViewScreen) {
+    *sx = p->x;
+    *sy = p->y;
+    return;
+  }
+  const Vector3 q = *p - v->center;
+  const double a = VectorDot(q, v->axisRow1);
+  const double b = VectorDot(q, v->axisRow2);
+  if (!v->world) {
+    *sx = a * v->scale + v->centerX;
+    *sy = v->centerY - b * v->scale;
+  } else {
+    const double c = VectorDot(q, v->axisRow3);
+    const double x = a * v->cosHeading - b * v->sinHeading;
+    const double y = c * v->sinPitch + (a * v->sinHeading + b * v->cosHeading) * v->cosPitch;
+    *sx = x * v->scale + v->centerX;
+    *sy = v->centerY - y * v->scale;
+  }
+}
+
+// PixelOf for the ends of a drawn line, which nearly always lie well inside its range.
+inline int LinePixel(double v) {
+  return v >= -1073741824.0 && v <= 1073741824.0 ? static_cast<int>(v) : PixelOf(v);
+}
+
+}  // namespace
+
+void WorldToScreen(Viewport* v, const Vector3* p) {
+  if (v->viewType == kViewCamera) {
+    const CameraFrameRecord& f = CameraFrame;
+    v->camPoint.x = (VectorDot(f.right, *p) + f.offsetRight) * v->fovFactor;
+    v->camPoint.y = (VectorDot(f.camUp, *p) + f.offsetUp) * v->fovFactor;
+    v->camPoint.z = VectorDot(f.forward, *p) + f.offsetForward;
+    v->screenX = v->centerX;
+    v->screenY = v->centerY;
+    return;
+  }
+  double sx, sy;
+  ScreenOf(v, p, &sx, &sy);
+  v->screenX = sx;
+  v->screenY = sy;
+}
+
+void ScreenToWorldAt(Viewport* v, double x, double y) {
+  if (v->viewType == kViewCamera || v->scale == 0 || !Finite(x) || !Finite(y)) {
+    v->cursorWorld = Vector3();
+    if (v->viewType != kViewCamera) v->cursorWorld = v->center;
+    return;
+  }
+  double sx = (x - v->centerX) / v->scale;
+  double sy = (v->centerY - y) / v->scale;
+  if (v->world) {
+    if (v->cosPitch != 0) sy = sy / v->cosPitch;
+    const double r = std::sqrt(sx * sx + sy * sy);
+    const double t = std::atan2(sy, sx) + DegToRad(-v->heading);
+    sx = r * std::cos(t);
+    sy = r * std::sin(t);
+  }
+  v->cursorWorld = v->axisRow1 * sx + v->axisRow2 * sy + v->center;
+  if (v->snapOn) {
+    double a = VectorDot(v->cursorWorld, v->axisRow1);
+    double b = VectorDot(v->cursorWorld, v->axisRow2);
+    const double c = VectorDot(v->cursorWorld, v->axisRow3);
+    a = a - std::fmod(a, v->snap[0]);
+    b = b - std::fmod(b, v->snap[1]);
+    v->cursorWorld = v->axisRow3 * c + v->axisRow1 * a + v->axisRow2 * b;
+  }
+  if (!IsFiniteVector(v->cursorWorld)) v->cursorWorld = v->center;
+}
+
+void ScreenToWorld(Viewport* v, int x, int y) {
+  ScreenToWorldAt(v, x, y);
+}
+
+void ViewToWorld(Viewport* v, Vector3* p) {
+  *p = v->axisRow1 * p->x + v->axisRow2 * p->y + v->axisRow3 * p->z;
+}
+
+void MoveTo3D(Viewport* v, const Vector3* p) {
+  LastLineEnd = *p;
+  if (v->viewType == kViewCamera) {
+    WorldToScreen(v, p);
+    v->penX = v->screenX;
+    v->penY = v->screenY;
+    return;
+  }
+  double sx, sy;
+  ScreenOf(v, p, &sx, &sy);
+  v->screenX = v->penX = sx;
+  v->screenY = v->penY = sy;
+}
+
+int LineTo3D(Viewport* v, const Vector3* p) {
+  int r = 0;
+  LastLineStart = LastLineEnd;
+  LastLineEnd = *p;
+  double px, py;  // the pen end of the line
+  double ex, ey;  // the other end
+  if (v->viewType == kViewCamera) {
+    Vector3 a = v->camPoint;
+    WorldToScreen(v, p);
+    const Vector3 unclipped = v->camPoint;
+    Vector3 b = unclipped;
+    if (!(a.z > kNearPlane) && !(b.z > kNearPlane)) return 0;  // behind the camera (or NaN)
+    if (b.z <= kNearPlane) SlideToNearPlane(&b, a - b);
+    if (a.z <= kNearPlane) SlideToNearPlane(&a, a - b);
+    PerspectiveScaleX = static_cast<float>(v->halfHeight * ScreenAspect() / CameraAspectRatio());
+    px = v->centerX - PerspectiveScaleX * b.x / b.z;
+    py = v->centerY + v->halfHeight * b.y / b.z;
+    ex = v->centerX - PerspectiveScaleX * a.x / a.z;
+    ey = v->centerY + v->halfHeight * a.y / a.z;
+    v->camPoint = unclipped;
+  } else {
+    ScreenOf(v, p, &ex, &ey);
+    v->screenX = ex;
+    v->screenY = ey;
+    px = v->penX;
+    py = v->penY;
+    LastLineScreen = {px, py, ex, ey};
+  }
+
+  if (v->extentsMode) {
+    if (Finite(px) && Finite(ex) && Finite(py) && Finite(ey)) {
+      ViewExtents& e = v->extents;
+      if (px > e.maxX) e.maxX = px;
+      if (px < e.minX) e.minX = px;
+      if (ex > e.maxX) e.maxX = ex;
+      if (ex < e.minX) e.minX = ex;
+      if (py > e.maxY) e.maxY = py;
+      if (py < e.minY) e.minY = py;
+      if (ey > e.maxY) e.maxY = ey;
+      if (ey < e.minY) e.minY = ey;
+      v->extentsTouched = 1;
+    }
+    return 0;
+  }
+
+  const ClipRect& c = v->clipRect;
+  const bool finite = Finite(px) && Finite(py) && Finite(ex) && Finite(ey);
+  if (finite && !((px < c.xmin && ex < c.xmin) || (px > c.xmax && ex > c.xmax) ||
+                  (py < c.ymin && ey < c.ymin) || (py > c.ymax && ey > c.ymax))) {
+    int visible = 1;
+    // A line with both ends inside (most of a drawing) has nothing to cut.
+    if (!(px >= c.xmin && px <= c.xmax && ex >= c.xmin && ex <= c.xmax && py >= c.ymin &&
+          py <= c.ymax && ey >= c.ymin && ey <= c.ymax)) {
+      const double dx = ex - px, dy = ey - py;
+      // right, left, bottom, top; at each edge the pen end first, then the other end
+      if (px > c.xmax) SlideToEdge(&px, &py, c.xmax, dy, dx);
+      if (ex > c.xmax) SlideToEdge(&ex, &ey, c.xmax, dy, dx);
+      if (px < c.xmin) SlideToEdge(&px, &py, c.xmin, dy, dx);
+      if (ex < c.xmin) SlideToEdge(&ex, &ey, c.xmin, dy, dx);
+      if (py > c.ymax) SlideToEdge(&py, &px, c.ymax, dx, dy);
+      if (ey > c.ymax) SlideToEdge(&ey, &ex, c.ymax, dx, dy);
+      if (py < c.ymin) SlideToEdge(&py, &px, c.ymin, dx, dy);
+      if (ey < c.ymin) SlideToEdge(&ey, &ex, c.ymin, dx, dy);
+      if (px > c.xmax || px < c.xmin || ex > c.xmax || ex < c.xmin) visible = 0;
+    }
+
+    if (v->drawMode == kDrawNormal && !InterruptibleRedraw) {
+      if (visible) {
+        X11_MoveTo(LinePixel(px), LinePixel(py));
+        X11_LineTo(LinePixel(ex), LinePixel(ey));
+      }
+      if (PollUserBreak()) r = 1;
+    } else if (v->drawMode == kDrawPreview || InterruptibleRedraw) {
+      if (visible) {
+        X11_MoveTo(LinePixel(px), LinePixel(py));
+        X11_LineTo(LinePixel(ex), LinePixel(ey));
+      }
+      if (PollBreak()) r = 1;
+    } else if (v->drawMode == kDrawPick) {
+      if (visible)
+        r = LineHitsPickBox(v, LinePixel(px), LinePixel(py), LinePixel(ex), LinePixel(ey));
+    }
+  }
+  v->penX = v->screenX;
+  v->penY = v->screenY;
+  return r;
+}
+
+int DrawLine3D(Viewport* v, const Vector3* from, const Vector3* to, int colour) {
+  X11_SetColor(colour);
+  MoveTo3D(v, from);
+  return LineTo3D(v, to);
+}
+
+void DrawLine2DAt(Viewport* v, double x1, double y1, double x2, double y2) {
+  const int saved = v->viewType;
+  v->viewType = kViewScreen;
+  const Vector3 a(x1, y1, 0), b(x2, y2, 0);
+  MoveTo3D(v, &a);
+  LineTo3D(v, &b);
+  v->viewType = saved;
+}
+
+void DrawRect2DAt(Viewport* v, double x1, double y1, double x2, double y2) {
+  const int saved = v->viewType;
+  v->viewType = kViewScreen;
+  const Vector3 p[5] = {{x1, y1, 0}, {x1, y2, 0}, {x2, y2, 0}, {x2, y1, 0}, {x1, y1, 0}};
+  MoveTo3D(v, &p[0]);
+  for (int i = 1; i < 5; ++i) LineTo3D(v, &p[i]);
+  v->viewType = saved;
+}
+
+void DrawLine2D(Viewport* v, int x1, int y1, int x2, int y2) {
+  DrawLine2DAt(v, x1, y1, x2, y2);
+}
+void DrawRect2D(Viewport* v, int x1, int y1, int x2, int y2) {
+  DrawRect2DAt(v, x1, y1, x2, y2);
+}
+
+void DrawScreenBox3D(Viewport* v, const Vector3* a, const Vector3* b) {
+  WorldToScreen(v, a);
+  const int x1 = PixelOf(v->screenX), y1 = PixelOf(v->screenY);
+  WorldToScreen(v, b);
+  DrawRect2D(v, x1, y1, PixelOf(v->screenX), PixelOf(v->screenY));
+}
+
+int LineHitsPickBox(Viewport* v, int x1, int y1, int x2, int y2) {
+  const int* b = v->pickBox;
+  auto inside = [b](long x, long y) { return x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3]; };
+  if (inside(x1, y1)) return 1;
+  // Every pixel of the walk lies in the line's bounding box: a box that misses it is no hit.
+  if (MaxInt(x1, x2) < b[0] || MinInt(x1, x2) > b[2] || MaxInt(y1, y2) < b[1] ||
+      MinInt(y1, y2) > b[3])
+    return 0;
+  const long dx = std::labs(static_cast<long>(x2) - x1), dy = std::labs(static_cast<long>(y2) - y1);
+  const long sx = x2 < x1 ? -1 : 1, sy = y2 < y1 ? -1 : 1;
+  long x = x1, y = y1, e = 0;
+  if (dx <= dy) {
+    while (y != y2) {
+      if (inside(x, y)) return 1;
+      e += 2 * dx;
+      y += sy;
+      if (e > dy) {
+        x += sx;
+        e -= 2 * dy;
+      }
+    }
+  } else {
+    while (x != x2) {
+      if (inside(x, y)) return 1;
+      e += 2 * dy;
+      x += sx;
+      if (e > dx) {
+        y += sy;
+        e -= 2 * dx;
+      }
+    }
+  }
+  return 0;
+}
