@@ -62,7 +62,8 @@ void TransformPoint(Vector3* p) {
 
 void XformForDisplay(Vector3* p) {
   if (FaceOutMode != FACE_SCREEN && FaceOutMode != FACE_SHADE) return;
-  if (ModelDrawMode() == MODEL_PREVIEW) TransformPoint(p);
+  // Without an edit under way the preview has nothing to move: no need to ask the view.
+  if (EditOp != EDIT_NONE && ModelDrawMode() == MODEL_PREVIEW) TransformPoint(p);
   ApplyInstanceStack(p);
 }
 
@@ -135,9 +136,11 @@ int SetLayerTransform(const Layer* l) {
   return 1;
 }
 
-void ApplyInstanceStack(Vector3* p) {
-  int top = InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels;
-  for (int k = top - 1; k >= 0; --k) {
+namespace {
+
+// Levels `from` down to 0, whatever each holds.
+[[gnu::noinline]] void ApplyInstanceLevels(Vector3* p, int from) {
+  for (int k = from; k >= 0; --k) {
     const InstanceXform& e = InstanceStack[k];
     if (e.hasScale) {
       if (e.scale.x != 1.0) p->x *= e.scale.x;
@@ -147,6 +150,27 @@ void ApplyInstanceStack(Vector3* p) {
     if (e.hasRotation) RotateBySines(p, e.rotate, e, e.rotateXYZ != 0);
     *p += e.translate;
   }
+}
+
+}  // namespace
+
+void ApplyInstanceStack(Vector3* p) {
+  int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
+  // Every corner of a redraw comes through here, most often for levels that only move: those
+  // are added in registers, and the rest (from the first level that scales or rotates) is
+  // left to the general loop. The + also turns -0 into +0, as a full level does.
+  double x = p->x, y = p->y, z = p->z;
+  for (; k >= 0; --k) {
+    const InstanceXform& e = InstanceStack[k];
+    if (e.hasScale | e.hasRotation) break;
+    x += e.translate.x;
+    y += e.translate.y;
+    z += e.translate.z;
+  }
+  p->x = x;
+  p->y = y;
+  p->z = z;
+  if (k >= 0) ApplyInstanceLevels(p, k);
 }
 
 int CurrentEditAction() {

@@ -131,15 +131,21 @@ void QueueLine(int x1, int y1, int x2, int y2) {
   s.y1 = short(y1);
   s.x2 = short(x2);
   s.y2 = short(y2);
+  // The line's own box first, then one compare per side (most lines fall inside the area).
+  const int lx = std::min(s.x1, s.x2), hx = std::max(s.x1, s.x2);
+  const int ly = std::min(s.y1, s.y2), hy = std::max(s.y1, s.y2);
   if (!Port.dirty) {
     Port.dirty = 1;
-    Port.dirtyX1 = Port.dirtyX2 = s.x1;
-    Port.dirtyY1 = Port.dirtyY2 = s.y1;
+    Port.dirtyX1 = lx;
+    Port.dirtyX2 = hx;
+    Port.dirtyY1 = ly;
+    Port.dirtyY2 = hy;
+    return;
   }
-  Port.dirtyX1 = std::min({Port.dirtyX1, int(s.x1), int(s.x2)});
-  Port.dirtyX2 = std::max({Port.dirtyX2, int(s.x1), int(s.x2)});
-  Port.dirtyY1 = std::min({Port.dirtyY1, int(s.y1), int(s.y2)});
-  Port.dirtyY2 = std::max({Port.dirtyY2, int(s.y1), int(s.y2)});
+  if (lx < Port.dirtyX1) Port.dirtyX1 = lx;
+  if (hx > Port.dirtyX2) Port.dirtyX2 = hx;
+  if (ly < Port.dirtyY1) Port.dirtyY1 = ly;
+  if (hy > Port.dirtyY2) Port.dirtyY2 = hy;
 }
 
 }  // namespace

@@ -124,6 +124,22 @@ TEST_F(TransformTest, LayerLevelsStackInPreorder) {
   // Identity scale and no rotation: only the translation.
   EXPECT_EQ(InstanceStack[0].hasScale, 0);
   EXPECT_EQ(InstanceStack[0].hasRotation, 0);
+  // The other way round: a level that only moves above one that scales, each in its turn.
+  outer->scale = Vector3(2, 2, 2);
+  inner->scale = Vector3(1, 1, 1);
+  SetLayerTransform(outer);
+  SetLayerTransform(inner);
+  p = Vector3(1, 1, 1);
+  ApplyInstanceStack(&p);
+  Near(p, Vector3(12, 4, 2), 0);
+  // A level that does nothing still adds its zero translation: -0 comes out as +0.
+  outer->scale = Vector3(1, 1, 1);
+  outer->translate = inner->translate = Vector3();
+  SetLayerTransform(outer);
+  SetLayerTransform(inner);
+  p = Vector3(-0.0, -0.0, -0.0);
+  ApplyInstanceStack(&p);
+  EXPECT_FALSE(std::signbit(p.x) || std::signbit(p.y) || std::signbit(p.z));
 }
 
 TEST_F(TransformTest, LevelsBeyondTheStackAreRefused) {
