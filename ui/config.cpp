@@ -264,6 +264,24 @@ int* ColourSchemeEntry(int index) {
   return &(ColourScheme.*SchemeFields[index]);
 }
 
+// The switches and numbers of the [VIDEO] and [OTHER] sections as the program starts with
+// them, before qvb.ini is read.
+static void SetStartSwitches() {
+  VideoMode = 18;
+  OptimizePovOut = 1;
+  BeepSounds = 1;
+  BezierOutput = 1;
+  CrosshairColor = 7;
+  CrosshairType = 0;
+  CrosshairSize = 10;
+  MouseSpeedX = MouseSpeedY = 8;
+  OrthoMode = 0;
+  BlipMode = 1;
+  AutoSegments = 1;
+  SegmentValue = 12;
+  CoordDisplayMode = 1;
+}
+
 void SetDefaults() {
   CopyText(MainDir, "/qvb");
   CopyText(WorkDir, "/qvb/work");
@@ -279,19 +297,7 @@ void SetDefaults() {
   CopyText(SceneName, "qvb");
   CopyText(ImageName, "qvb");
 
-  VideoMode = 18;
-  OptimizePovOut = 1;
-  BeepSounds = 1;
-  BezierOutput = 1;
-  CrosshairColor = 7;
-  CrosshairType = 0;
-  CrosshairSize = 10;
-  MouseSpeedX = MouseSpeedY = 8;
-  OrthoMode = 0;
-  BlipMode = 1;
-  AutoSegments = 1;
-  SegmentValue = 12;
-  CoordDisplayMode = 1;
+  SetStartSwitches();
 
   WorkView.showGrid = 0;
   WorkView.showAxis = 0;
@@ -446,19 +452,7 @@ void ResetConfigState() {
     d[0] = '\0';
   MainMenuName[0] = SideMenuName[0] = RendererName[0] = '\0';
   WorkFileName[0] = SceneName[0] = ImageName[0] = '\0';
-  VideoMode = 18;
-  OptimizePovOut = 1;
-  BeepSounds = 1;
-  BezierOutput = 1;
-  CrosshairColor = 7;
-  CrosshairType = 0;
-  CrosshairSize = 10;
-  MouseSpeedX = MouseSpeedY = 8;
-  OrthoMode = 0;
-  BlipMode = 1;
-  AutoSegments = 1;
-  SegmentValue = 12;
-  CoordDisplayMode = 1;
+  SetStartSwitches();
   ColourScheme = ColourSchemeRecord();
   WorkDirEntered = 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/polyline.h"
+#include "tests/support/heavy_mesh.h"
 #include "ui/command_loop.h"
 #include "ui/sysvars.h"
 #include "view_fixture.h"
@@ -331,19 +332,7 @@ int exitPending;
 TEST_F(ViewCommandsTest, LongRedrawGivesWayToTheBreakKeyAndToAnExitRequest) {
   FreeAllLayers();
   NewLayerAtHead();
-  std::vector<Vector3> grid;
-  for (int r = 0; r <= 7; ++r)
-    for (int c = 0; c <= 7; ++c) grid.push_back(Vector3(c - 3.5, (r * c) % 3 * 0.2, r - 3.5));
-  PolyObject mesh;
-  mesh.kind = POLY_MESH;
-  mesh.flags = POLY_SPLINE;
-  mesh.segsN = mesh.segsM = 7;
-  mesh.steps = 1000;
-  mesh.angle = 1000;
-  mesh.points = grid.data();
-  mesh.nPoints = int(grid.size());
-  const int kMeshes = 40;
-  for (int i = 0; i < kMeshes; ++i) ASSERT_NE(PolyCloneToLayer(&mesh), nullptr);
+  ASSERT_TRUE(AddHeavyMeshes(40));
   plainPolyOutput = KindOps[KIND_POLYLINE].output;
   KindOps[KIND_POLYLINE].output = CountingOutput;
   Hooks.exitPending = [] { return exitPending; };
