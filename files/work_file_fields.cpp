@@ -200,6 +200,7 @@ struct InOrderPlan {
   size_t bytes = 0;  // the layout up to the end tag
   uint16_t tagAt[kPlanRows];
   uint16_t valueAt[kPlanRows];
+  uint8_t tag[kPlanRows];             // the sub-tag of each row, packed for the layout check
   uint8_t byType[kPlanRows];          // row numbers, grouped by type
   uint8_t typeStart[kPlanTypes + 1];  // the rows of type t: byType[typeStart[t]..typeStart[t+1])
   bool usable = false;
@@ -224,8 +225,11 @@ size_t ValueSize(const WorkField& f) {
 const InOrderPlan& PlanOf(const WorkField* fields, int count) {
   static InOrderPlan plans[8];
   static InOrderPlan none;
+  // The objects of a section mostly share one table: the plan found last is tried first.
+  static const InOrderPlan* last = &none;
+  if (last->fields == fields && last->count == count) return *last;
   for (InOrderPlan& p : plans)
-    if (p.fields == fields && p.count == count) return p;
+    if (p.fields == fields && p.count == count) return *(last = &p);
   InOrderPlan* p = nullptr;
   for (InOrderPlan& q : plans)
     if (!q.fields) {
@@ -240,6 +244,7 @@ const InOrderPlan& PlanOf(const WorkField* fields, int count) {
   for (int i = 0; i < count; ++i) {
     if (fields[i].subtag < 0 || fields[i].subtag > 255 || ValueSize(fields[i]) == 0) ok = false;
     p->tagAt[i] = static_cast<uint16_t>(at);
+    p->tag[i] = static_cast<uint8_t>(fields[i].subtag);
     p->valueAt[i] = static_cast<uint16_t>(at + 1);
     at += 1 + ValueSize(fields[i]);
   }
@@ -255,6 +260,7 @@ const InOrderPlan& PlanOf(const WorkField* fields, int count) {
   p->writable = p->usable;
   for (int i = 0; i < count; ++i)
     if (fields[i].type >= WF_FIELD_TEXT && fields[i].size > 64) p->writable = false;
+  last = p;
   return *p;
 }
 
@@ -262,24 +268,29 @@ const InOrderPlan& PlanOf(const WorkField* fields, int count) {
 // when the bytes are in another layout.
 bool DecodeInOrder(void* record, const InOrderPlan& plan, const unsigned char* b, int endTag) {
   const WorkField* fields = plan.fields;
-  for (int i = 0; i < plan.count; ++i)
-    if (b[plan.tagAt[i]] != fields[i].subtag) return false;
-  if (b[plan.bytes] != endTag) return false;
+  unsigned differ = b[plan.bytes] ^ static_cast<unsigned>(endTag);
+  for (int i = 0; i < plan.count; ++i) differ |= b[plan.tagAt[i]] ^ plan.tag[i];
+  if (differ) return false;
   char* base = static_cast<char*>(record);
+  // The numbers are checked on their bits (an exponent of all ones is an infinity or a NaN)
+  // straight from the buffer, and copied from there.
+  constexpr uint64_t kExponent = 0x7ff0000000000000u;
   for (int k = plan.typeStart[WF_FIELD_VECTOR]; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
     const int i = plan.byType[k];
-    double v[3];
-    memcpy(v, b + plan.valueAt[i], 24);
-    if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]))
+    const unsigned char* from = b + plan.valueAt[i];
+    uint64_t v[3];
+    memcpy(v, from, 24);
+    if ((v[0] & kExponent) != kExponent && (v[1] & kExponent) != kExponent &&
+        (v[2] & kExponent) != kExponent)
       memcpy(base + fields[i].offset, v, 24);
     else
       ++WorkLoad.repairedValues;
   }
   for (int k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
     const int i = plan.byType[k];
-    double v;
+    uint64_t v;
     memcpy(&v, b + plan.valueAt[i], 8);
-    if (std::isfinite(v))
+    if ((v & kExponent) != kExponent)
       memcpy(base + fields[i].offset, &v, 8);
     else
       ++WorkLoad.repairedValues;

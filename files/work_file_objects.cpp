@@ -316,6 +316,7 @@ int ReadObjects() {
   int flags = 0;
   char texture[kTextureNameSize] = {};
   for (;;) {
+    int tag;
     if (const unsigned char* h = WorkFilePeek(kObjectHead); h && h[0] == 1 && h[2] == 2 &&
                                                             h[3 + kTextureNameSize] == 6 &&
                                                             h[kObjectHead - 1] == WF_KIND_DATA) {
@@ -323,10 +324,12 @@ int ReadObjects() {
       memcpy(texture, h + 3, kTextureNameSize);
       texture[kTextureNameSize - 1] = '\0';
       flags = h[4 + kTextureNameSize] & (OBJ_NO_SHADOW | OBJ_SMOOTH);
-      WorkFileSkip(kObjectHead - 1);  // the kind data tag is read below
+      WorkFileSkip(kObjectHead);  // the kind data tag with it
+      tag = WF_KIND_DATA;
+    } else {
+      tag = ReadByte();
+      if (WorkFileEnded) return 0;
     }
-    int tag = ReadByte();
-    if (WorkFileEnded) return 0;
     switch (tag) {
       case WF_OBJECTS_END:
         return 1;

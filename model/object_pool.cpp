@@ -2,14 +2,6 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QVB_POOL_PASSTHROUGH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QVB_POOL_PASSTHROUGH 1
-#endif
-#endif
-
 namespace {
 // Bytes of one chunk: large enough that a drawing of 10^5 objects needs a few hundred.
 constexpr size_t kChunkBytes = 64 * 1024;
@@ -21,7 +13,7 @@ struct PoolChunk {
   alignas(std::max_align_t) unsigned char data[1];
 };
 
-void* PoolTake(ObjectPool& pool) {
+void* PoolTakeSlow(ObjectPool& pool) {
 #ifdef QVB_POOL_PASSTHROUGH
   void* p = malloc(pool.blockSize);
   if (p) ++pool.live;
@@ -49,15 +41,18 @@ void* PoolTake(ObjectPool& pool) {
     }
     pool.current = next;
     pool.used = 0;
+    pool.cut = next->data;
+    pool.cutEnd = next->data + next->blocks * pool.blockSize;
   }
   void* p = pool.current->data + pool.used * pool.blockSize;
   ++pool.used;
+  pool.cut = static_cast<unsigned char*>(p) + pool.blockSize;
   ++pool.live;
   return p;
 #endif
 }
 
-void PoolGive(ObjectPool& pool, void* block) {
+void PoolGiveSlow(ObjectPool& pool, void* block) {
   if (!block) return;
   --pool.live;
 #ifdef QVB_POOL_PASSTHROUGH
@@ -68,6 +63,8 @@ void PoolGive(ObjectPool& pool, void* block) {
     pool.freeList = nullptr;
     pool.current = pool.first;
     pool.used = 0;
+    pool.cut = pool.first ? pool.first->data : nullptr;
+    pool.cutEnd = pool.first ? pool.first->data + pool.first->blocks * pool.blockSize : nullptr;
     return;
   }
   *static_cast<void**>(block) = pool.freeList;

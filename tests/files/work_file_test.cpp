@@ -414,6 +414,41 @@ TEST_F(FilesTest, HostileObjectsAreMendedOrLeftOut) {
   EXPECT_NE(t.find("invalid values replaced"), std::string::npos) << t;
 }
 
+// Primitives in the writer's own layout (every field, in order): a number that is not finite
+// leaves the value of the primitive before, and the rest of the record is taken.
+TEST_F(FilesTest, NonFiniteNumbersInAWholeRecordKeepTheValueBefore) {
+  auto primitive = [](Bytes& o, const Vector3& position, double r1, int segments) {
+    o.u8(1).u8(KIND_PRIMITIVE).u8(2).text("", 21).u8(6).u8(0).u8(100);
+    o.u8(1).text("", 13).u8(2).i32(0).u8(3).vec(position).u8(4).vec(1, 1, 1).u8(5).vec(1, 1, 1);
+    o.u8(6).vec(0, 0, 0).u8(7).i32(segments).u8(8).i32(PRIM_SPHERE).u8(9).f64(r1);
+    o.u8(10).f64(0).u8(11).f64(0).u8(12).u8(0).u8(101);
+  };
+  Bytes o;
+  o.u8(5);
+  primitive(o, Vector3(1, 2, 3), 5, 8);
+  primitive(o, Vector3(NAN, 7, 7), INFINITY, 24);
+  primitive(o, Vector3(4, -INFINITY, 4), 6, 32);
+  o.u8(102);
+  WriteFile(work + "/finite.qvb", LayersFile({{"L", 0, -1, 1, 1}}, o.b));
+  CmdTranscriptClear();
+  ASSERT_EQ(LoadWorkFile((work + "/finite.qvb").c_str()), 1);
+  auto position = [](const PrimitiveRecord* p) {
+    return std::vector<double>{p->position.x, p->position.y, p->position.z};
+  };
+  std::vector<const PrimitiveRecord*> read;  // newest first
+  for (ObjectNode* n = FirstLayer->firstObject; n; n = n->next)
+    read.push_back(static_cast<const PrimitiveRecord*>(n->data));
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(position(read[1]), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(read[1]->r1, 5);
+  EXPECT_EQ(read[1]->segments, 24);
+  EXPECT_EQ(position(read[0]), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(read[0]->r1, 6);
+  EXPECT_EQ(read[0]->segments, 32);
+  std::string t = CmdTranscript();
+  EXPECT_NE(t.find("invalid values replaced"), std::string::npos) << t;
+}
+
 // Counts in a file beyond what the commands make are held to it, with the warning: a ring and
 // piece count of one full byte, steps, a mesh wider than a stored mesh holds (tiles keeping its
 // points) and area light samples outside 0 (none) to the most a light holds. Saved and loaded
