@@ -9,6 +9,18 @@
 
 ModelHooks Hooks;
 
+int ModelPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
+  if (Hooks.penPath3D) return Hooks.penPath3D(points, nPoints, steps, nSteps);
+  for (int k = 0; k < nSteps; ++k) {
+    const Vector3* p = &points[steps[k].index];
+    if (!steps[k].line)
+      ModelMoveTo(p);
+    else if (ModelLineTo(p))
+      return 1;
+  }
+  return 0;
+}
+
 void ModelPrintf(const char* fmt, ...) {
   if (!Hooks.print) return;
   char line[256];

@@ -67,6 +67,13 @@ void XformForDisplay(Vector3* p) {
   ApplyInstanceStack(p);
 }
 
+void XformPointsForDisplay(Vector3* p, int n) {
+  if (FaceOutMode != FACE_SCREEN && FaceOutMode != FACE_SHADE) return;
+  if (EditOp != EDIT_NONE && ModelDrawMode() == MODEL_PREVIEW)
+    for (int i = 0; i < n; ++i) TransformPoint(&p[i]);
+  ApplyInstanceStackTo(p, n);
+}
+
 void ComputeRotateAngle() {
   if (EditOp != EDIT_XROT && EditOp != EDIT_YROT && EditOp != EDIT_ZROT) return;
   RotateAngle = DirectionAzimuth(BasePoint, InputPoint);
@@ -154,23 +161,28 @@ namespace {
 
 }  // namespace
 
-void ApplyInstanceStack(Vector3* p) {
-  int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
+void ApplyInstanceStack(Vector3* p) { ApplyInstanceStackTo(p, 1); }
+
+void ApplyInstanceStackTo(Vector3* p, int n) {
+  const int top = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
   // Every corner of a redraw comes through here, most often for levels that only move: those
   // are added in registers, and the rest (from the first level that scales or rotates) is
   // left to the general loop. The + also turns -0 into +0, as a full level does.
-  double x = p->x, y = p->y, z = p->z;
-  for (; k >= 0; --k) {
-    const InstanceXform& e = InstanceStack[k];
-    if (e.hasScale | e.hasRotation) break;
-    x += e.translate.x;
-    y += e.translate.y;
-    z += e.translate.z;
+  int k = top;
+  while (k >= 0 && !(InstanceStack[k].hasScale | InstanceStack[k].hasRotation)) --k;
+  for (int i = 0; i < n; ++i) {
+    double x = p[i].x, y = p[i].y, z = p[i].z;
+    for (int l = top; l > k; --l) {
+      const Vector3& t = InstanceStack[l].translate;
+      x += t.x;
+      y += t.y;
+      z += t.z;
+    }
+    p[i].x = x;
+    p[i].y = y;
+    p[i].z = z;
+    if (k >= 0) ApplyInstanceLevels(&p[i], k);
   }
-  p->x = x;
-  p->y = y;
-  p->z = z;
-  if (k >= 0) ApplyInstanceLevels(p, k);
 }
 
 int CurrentEditAction() {
