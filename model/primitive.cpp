@@ -177,15 +177,99 @@ void PlaceGridRow(const PrimitiveRecord& s, int i, int cols, GridVertex vertex, 
   for (int j = 0; j <= cols; ++j) row[j] = Placed(vertex(s, i, j));
 }
 
+// The pen steps of the screen lines of grid cells (i, j), i < rows, j < cols, cell by cell as
+// EmitPrimitiveFace draws them, over the grid's points stored row after row from row `first`
+// (cols + 1 to a row; row 0 of the grid is the first row, whose cells also close their top).
+int GridSteps(int first, int rows, int cols, PenStep* s) {
+  const auto at = [](int index, int line) {
+    return PenStep{static_cast<unsigned short>(index), static_cast<unsigned short>(line)};
+  };
+  int k = 0;
+  for (int i = 0; i < rows; ++i) {
+    const int row = i * (cols + 1), next = row + cols + 1;
+    for (int j = 0; j < cols; ++j) {
+      if (j == 0) {
+        s[k++] = at(row, 0);
+        s[k++] = at(next, 1);
+      } else {
+        s[k++] = at(next + j, 0);
+      }
+      s[k++] = at(next + j + 1, 1);
+      s[k++] = at(row + j + 1, 1);
+      if (first + i == 0) s[k++] = at(row + j, 1);
+    }
+  }
+  return k;
+}
+
+// A whole grid of at most this many points is drawn as one pen path, each point projected
+// once; a larger one row by row.
+constexpr int kWholeGridPoints = 2048;
+constexpr int kMaxGridSteps = 5 * kWholeGridPoints + 2;
+
+// The steps of the grid shapes drawn last (a drawing's primitives share a few).
+struct GridShape {
+  int first = -1, rows = 0, cols = 0, count = 0;
+  PenStep steps[kMaxGridSteps];
+};
+GridShape gridShapes[6];
+int nextGridShape = 0;
+
+const GridShape& GridShapeOf(int first, int rows, int cols) {
+  for (const GridShape& g : gridShapes)
+    if (g.first == first && g.rows == rows && g.cols == cols) return g;
+  GridShape& g = gridShapes[nextGridShape];
+  nextGridShape = (nextGridShape + 1) % 6;
+  g.first = first;
+  g.rows = rows;
+  g.cols = cols;
+  g.count = GridSteps(first, rows, cols, g.steps);
+  return g;
+}
+
+// The grid points placed for a whole-grid path, or two rows of a larger grid.
+Vector3 gridPoints[kWholeGridPoints > 2 * (kMaxPrimitiveSegments + 1)
+                       ? kWholeGridPoints
+                       : 2 * (kMaxPrimitiveSegments + 1)];
+
+// SCREEN output of a grid: the same lines in the same order as cell by cell.
+int DrawGrid(const PrimitiveRecord& s, int rows, int cols, GridVertex vertex) {
+  const int n = (rows + 1) * (cols + 1);
+  if (n <= kWholeGridPoints) {
+    for (int i = 0; i <= rows; ++i) PlaceGridRow(s, i, cols, vertex, gridPoints + i * (cols + 1));
+    const GridShape& g = GridShapeOf(0, rows, cols);
+    return ModelPenPath(gridPoints, n, g.steps, g.count);
+  }
+  // Row by row: the row in hand and the next one side by side.
+  static PenStep rowSteps[2][2 + 5 * kMaxPrimitiveSegments];
+  const int firstCount = GridSteps(0, 1, cols, rowSteps[0]);
+  const int otherCount = GridSteps(1, 1, cols, rowSteps[1]);
+  Vector3* row = gridRowA;
+  Vector3* next = gridRowB;
+  PlaceGridRow(s, 0, cols, vertex, row);
+  for (int i = 0; i < rows; ++i) {
+    PlaceGridRow(s, i + 1, cols, vertex, next);
+    memcpy(gridPoints, row, sizeof(Vector3) * static_cast<size_t>(cols + 1));
+    memcpy(gridPoints + cols + 1, next, sizeof(Vector3) * static_cast<size_t>(cols + 1));
+    if (ModelPenPath(gridPoints, 2 * (cols + 1), rowSteps[i ? 1 : 0], i ? otherCount : firstCount))
+      return 1;
+    Vector3* done = row;
+    row = next;
+    next = done;
+  }
+  return 0;
+}
+
 // Each vertex is placed once, a row ahead of the faces that use it.
 int WalkGrid(PrimitiveRecord* r, int rows, int cols, GridVertex vertex) {
   ScratchPrimitive = *r;
   PrepPrimitiveXform();
   TessRowCount = rows;
   TessColumnCount = cols;
+  const PrimitiveRecord& s = ScratchPrimitive;
+  if (FaceOutMode == FACE_SCREEN) return DrawGrid(s, rows, cols, vertex);
   bool explode = FaceOutMode == FACE_EXPLODE;
   if (explode) BeginExplodeMesh();
-  const PrimitiveRecord& s = ScratchPrimitive;
   Vector3* row = gridRowA;
   Vector3* nextRow = gridRowB;
   PlaceGridRow(s, 0, cols, vertex, row);
