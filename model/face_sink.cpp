@@ -89,17 +89,35 @@ int EmitQuadFace(const Vector3 q[4]) {
 
 namespace {
 
-// The masked edges around a polygon of n corners (edge i from corner i to i + 1), each drawn
-// as a move to its start and a line to its end.
-int DrawMaskedEdges(const Vector3* corners, int n, int mask) {
-  PenStep steps[8];
-  int k = 0;
-  for (int i = 0; i < n; ++i)
-    if (mask & (1 << i)) {
-      steps[k++] = {static_cast<unsigned short>(i), 0};
-      steps[k++] = {static_cast<unsigned short>(i + 1 < n ? i + 1 : 0), 1};
+// The pen steps of the masked edges around a polygon of n corners (edge i from corner i to
+// i + 1), each a move to its start and a line to its end, for every mask of three and of four
+// edges.
+struct EdgeSteps {
+  PenStep steps[8] = {};
+  int count = 0;
+};
+template <int n>
+struct EdgeTable {
+  EdgeSteps of[1 << n];
+  constexpr EdgeTable() : of() {
+    for (int mask = 0; mask < (1 << n); ++mask) {
+      int k = 0;
+      for (int i = 0; i < n; ++i)
+        if (mask & (1 << i)) {
+          of[mask].steps[k++] = {static_cast<unsigned short>(i), 0};
+          of[mask].steps[k++] = {static_cast<unsigned short>(i + 1 < n ? i + 1 : 0), 1};
+        }
+      of[mask].count = k;
     }
-  return k ? ModelPenPath(corners, n, steps, k) : 0;
+  }
+};
+constexpr EdgeTable<3> kTriangleEdges;
+constexpr EdgeTable<4> kQuadEdges;
+
+template <int n>
+int DrawMaskedEdges(const Vector3* corners, const EdgeTable<n>& table, int mask) {
+  const EdgeSteps& e = table.of[mask & ((1 << n) - 1)];
+  return e.count ? ModelPenPath(corners, n, e.steps, e.count) : 0;
 }
 
 }  // namespace
@@ -107,13 +125,13 @@ int DrawMaskedEdges(const Vector3* corners, int n, int mask) {
 int OutputTriangle(Vector3 tri[3], int mask) {
   if (FaceModeTransforms()) XformPointsForDisplay(tri, 3);
   if (FaceOutMode != FACE_SCREEN) return EmitTriangleFace(tri);
-  return DrawMaskedEdges(tri, 3, mask);
+  return DrawMaskedEdges(tri, kTriangleEdges, mask);
 }
 
 int OutputQuad(Vector3 quad[4], int mask) {
   if (FaceModeTransforms() && !PointsPreTransformed) XformPointsForDisplay(quad, 4);
   if (FaceOutMode != FACE_SCREEN) return EmitQuadFace(quad);
-  return DrawMaskedEdges(quad, 4, mask);
+  return DrawMaskedEdges(quad, kQuadEdges, mask);
 }
 
 int OutputMeshQuad(Vector3 quad[4], int row, int col, int preTransformed) {

@@ -9,8 +9,7 @@
 
 ModelHooks Hooks;
 
-int ModelPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
-  if (Hooks.penPath3D) return Hooks.penPath3D(points, nPoints, steps, nSteps);
+int ModelPenPathByStep(const Vector3* points, const PenStep* steps, int nSteps) {
   for (int k = 0; k < nSteps; ++k) {
     const Vector3* p = &points[steps[k].index];
     if (!steps[k].line)

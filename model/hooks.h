@@ -98,7 +98,11 @@ inline void ModelMoveTo(const Vector3* p) {
 }
 inline int ModelLineTo(const Vector3* p) { return Hooks.lineTo3D ? Hooks.lineTo3D(p) : 0; }
 // A pen path through the hook, else step by step through ModelMoveTo and ModelLineTo.
-int ModelPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps);
+int ModelPenPathByStep(const Vector3* points, const PenStep* steps, int nSteps);
+inline int ModelPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
+  if (Hooks.penPath3D) return Hooks.penPath3D(points, nPoints, steps, nSteps);
+  return ModelPenPathByStep(points, steps, nSteps);
+}
 inline int ModelDrawMode() { return Hooks.getDrawMode ? Hooks.getDrawMode() : MODEL_DRAW; }
 inline void ModelSetDrawMode(int mode) {
   if (Hooks.setDrawMode) Hooks.setDrawMode(mode);
