@@ -71,7 +71,7 @@ void XformPointsForDisplay(Vector3* p, int n) {
   if (FaceOutMode != FACE_SCREEN && FaceOutMode != FACE_SHADE) return;
   if (EditOp != EDIT_NONE && ModelDrawMode() == MODEL_PREVIEW)
     for (int i = 0; i < n; ++i) TransformPoint(&p[i]);
-  ApplyInstanceStackTo(p, n);
+  ApplyInstanceStackToPoints(p, n);
 }
 
 void ComputeRotateAngle() {
@@ -161,27 +161,45 @@ namespace {
 
 }  // namespace
 
-void ApplyInstanceStack(Vector3* p) { ApplyInstanceStackTo(p, 1); }
-
-void ApplyInstanceStackTo(Vector3* p, int n) {
-  const int top = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
+void ApplyInstanceStack(Vector3* p) {
+  int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
   // Every corner of a redraw comes through here, most often for levels that only move: those
   // are added in registers, and the rest (from the first level that scales or rotates) is
   // left to the general loop. The + also turns -0 into +0, as a full level does.
-  int k = top;
-  while (k >= 0 && !(InstanceStack[k].hasScale | InstanceStack[k].hasRotation)) --k;
-  for (int i = 0; i < n; ++i) {
-    double x = p[i].x, y = p[i].y, z = p[i].z;
-    for (int l = top; l > k; --l) {
-      const Vector3& t = InstanceStack[l].translate;
-      x += t.x;
-      y += t.y;
-      z += t.z;
+  double x = p->x, y = p->y, z = p->z;
+  for (; k >= 0; --k) {
+    const InstanceXform& e = InstanceStack[k];
+    if (e.hasScale | e.hasRotation) break;
+    x += e.translate.x;
+    y += e.translate.y;
+    z += e.translate.z;
+  }
+  p->x = x;
+  p->y = y;
+  p->z = z;
+  if (k >= 0) ApplyInstanceLevels(p, k);
+}
+
+void ApplyInstanceStackToPoints(Vector3* p, int n) {
+  int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
+  for (; k >= 0; --k) {
+    const InstanceXform& e = InstanceStack[k];
+    const double tx = e.translate.x, ty = e.translate.y, tz = e.translate.z;
+    if (e.hasScale) {
+      const double sx = e.scale.x, sy = e.scale.y, sz = e.scale.z;
+      if (sx != 1.0)
+        for (int i = 0; i < n; ++i) p[i].x *= sx;
+      if (sy != 1.0)
+        for (int i = 0; i < n; ++i) p[i].y *= sy;
+      if (sz != 1.0)
+        for (int i = 0; i < n; ++i) p[i].z *= sz;
     }
-    p[i].x = x;
-    p[i].y = y;
-    p[i].z = z;
-    if (k >= 0) ApplyInstanceLevels(&p[i], k);
+    if (e.hasRotation) RotatePointsBySines(p, n, e.rotate, e, e.rotateXYZ != 0);
+    for (int i = 0; i < n; ++i) {
+      p[i].x += tx;
+      p[i].y += ty;
+      p[i].z += tz;
+    }
   }
 }
 

@@ -114,8 +114,9 @@ void PreviewPrimitiveParams(PrimitiveRecord* r);
 int SetLayerTransform(const Layer* l);
 // Applies levels InstanceDepth-1 down to 0 to p in place.
 void ApplyInstanceStack(Vector3* p);
-// The same for p[0] .. p[n - 1].
-void ApplyInstanceStackTo(Vector3* p, int n);
+// ApplyInstanceStack on each of the n points of p: the same steps for every point, taken one
+// level at a time over the whole run.
+void ApplyInstanceStackToPoints(Vector3* p, int n);
 // The level a layer takes at the current nesting (its depth, negative read as 0, plus
 // InstanceNesting).
 int LayerLevel(const Layer* l);
