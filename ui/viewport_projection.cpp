@@ -318,6 +318,7 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
   int end = pen;             // the point LastLineEnd holds
   int start = -1;            // the point LastLineStart holds, -1 while no line was taken
   int from = -1;             // the pen end of the last line taken
+  int drawnTo = -1;  // the point the screen's own pen stands at after an uncut line
   for (int k = 1; k < nSteps; ++k) {
     const int i = steps[k].index;
     if (!steps[k].line) {
@@ -330,15 +331,18 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
     const PathPoint& a = at[pen];
     const PathPoint& b = at[i];
     pen = i;
-    if (((a.where | b.where) & kNotFinite) || (a.where & b.where)) continue;
-    if (!(a.where | b.where)) {
-      X11_MoveTo(a.px, a.py);
+    const unsigned either = a.where | b.where;
+    if (!either) {
+      if (drawnTo != from) X11_MoveTo(a.px, a.py);
       X11_LineTo(b.px, b.py);
+      drawnTo = i;
     } else {
+      if ((either & kNotFinite) || (a.where & b.where)) continue;
       double px = a.x, py = a.y, ex = b.x, ey = b.y;
       if (CutToRect(c, &px, &py, &ex, &ey)) {
         X11_MoveTo(LinePixel(px), LinePixel(py));
         X11_LineTo(LinePixel(ex), LinePixel(ey));
+        drawnTo = -1;
       }
     }
     if (PollUserBreak()) {
