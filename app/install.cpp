@@ -77,6 +77,7 @@ void InstallProgram() {
   // suspended while an edit walk runs, the full redraw and the view rows.
   Hooks.moveTo3D = HookMoveTo;
   Hooks.lineTo3D = HookLineTo;
+  Hooks.penPath3D = HookPenPath;
   Hooks.getDrawMode = HookGetDrawMode;
   Hooks.setDrawMode = HookSetDrawMode;
   Hooks.setPickBox = HookSetPickBox;

@@ -87,28 +87,55 @@ int EmitQuadFace(const Vector3 q[4]) {
   return PollUserBreak();
 }
 
+namespace {
+
+// The pen steps of the masked edges around a polygon of n corners (edge i from corner i to
+// i + 1), each a move to its start and a line to its end, for every mask of three and of four
+// edges.
+struct EdgeSteps {
+  PenStep steps[8] = {};
+  int count = 0;
+};
+template <int n>
+struct EdgeTable {
+  EdgeSteps of[1 << n];
+  constexpr EdgeTable() : of() {
+    for (int mask = 0; mask < (1 << n); ++mask) {
+      int k = 0;
+      for (int i = 0; i < n; ++i)
+        if (mask & (1 << i)) {
+          of[mask].steps[k++] = {static_cast<unsigned short>(i), 0};
+          of[mask].steps[k++] = {static_cast<unsigned short>(i + 1 < n ? i + 1 : 0), 1};
+        }
+      of[mask].count = k;
+    }
+  }
+};
+constexpr EdgeTable<3> kTriangleEdges;
+constexpr EdgeTable<4> kQuadEdges;
+
+template <int n>
+int DrawMaskedEdges(const Vector3* corners, const EdgeTable<n>& table, int mask) {
+  const EdgeSteps& e = table.of[mask & ((1 << n) - 1)];
+  return e.count ? ModelPenPath(corners, n, e.steps, e.count) : 0;
+}
+
+}  // namespace
+
 int OutputTriangle(Vector3 tri[3], int mask) {
-  if (FaceModeTransforms())
-    for (int i = 0; i < 3; ++i) XformForDisplay(&tri[i]);
+  if (FaceModeTransforms()) XformPointsForDisplay(tri, 3);
   if (FaceOutMode != FACE_SCREEN) return EmitTriangleFace(tri);
-  if ((mask & 1) && DrawEdge3D(tri[0], tri[1])) return 1;
-  if ((mask & 2) && DrawEdge3D(tri[1], tri[2])) return 1;
-  if ((mask & 4) && DrawEdge3D(tri[2], tri[0])) return 1;
-  return 0;
+  return DrawMaskedEdges(tri, kTriangleEdges, mask);
 }
 
 int OutputQuad(Vector3 quad[4], int mask) {
-  if (FaceModeTransforms() && !PointsPreTransformed)
-    for (int i = 0; i < 4; ++i) XformForDisplay(&quad[i]);
+  if (FaceModeTransforms() && !PointsPreTransformed) XformPointsForDisplay(quad, 4);
   if (FaceOutMode != FACE_SCREEN) return EmitQuadFace(quad);
-  for (int i = 0; i < 4; ++i)
-    if ((mask & (1 << i)) && DrawEdge3D(quad[i], quad[(i + 1) & 3])) return 1;
-  return 0;
+  return DrawMaskedEdges(quad, kQuadEdges, mask);
 }
 
 int OutputMeshQuad(Vector3 quad[4], int row, int col, int preTransformed) {
-  if (FaceModeTransforms() && !preTransformed)
-    for (int i = 0; i < 4; ++i) XformForDisplay(&quad[i]);
+  if (FaceModeTransforms() && !preTransformed) XformPointsForDisplay(quad, 4);
   if (FaceOutMode != FACE_SCREEN) return EmitQuadFace(quad);
   if (col == 0) {
     ModelMoveTo(&quad[3]);

@@ -9,6 +9,17 @@
 
 ModelHooks Hooks;
 
+int ModelPenPathByStep(const Vector3* points, const PenStep* steps, int nSteps) {
+  for (int k = 0; k < nSteps; ++k) {
+    const Vector3* p = &points[steps[k].index];
+    if (!steps[k].line)
+      ModelMoveTo(p);
+    else if (ModelLineTo(p))
+      return 1;
+  }
+  return 0;
+}
+
 void ModelPrintf(const char* fmt, ...) {
   if (!Hooks.print) return;
   char line[256];

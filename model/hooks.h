@@ -17,11 +17,22 @@ enum : int { MODEL_DRAW = 0, MODEL_PREVIEW = 1, MODEL_PICK = 2 };
 // The screen's write modes the model uses (the platform's copy and XOR modes).
 enum : int { MODEL_WRITE_COPY = 2, MODEL_WRITE_XOR = 3 };
 
+// One step of a pen path over an array of points: the pen goes to points[index], drawing a line
+// from where it was when `line` is set.
+struct PenStep {
+  unsigned short index;
+  unsigned short line;
+};
+
 struct ModelHooks {
   // ---- working viewport (ui/viewport) ----
   // MoveTo3D / LineTo3D on WorkView; LineTo3D returns 1 on a pick hit or an interruption.
   void (*moveTo3D)(const Vector3* p);
   int (*lineTo3D)(const Vector3* p);
+  // The steps in order on WorkView, as MoveTo3D (line 0) and LineTo3D (line 1) of
+  // points[index] would take them, with each point projected once; stops at the first line
+  // that returns 1 and returns 1, else 0.
+  int (*penPath3D)(const Vector3* points, int nPoints, const PenStep* steps, int nSteps);
   int (*getDrawMode)();             // WorkView.drawMode; null reads as MODEL_DRAW
   void (*setDrawMode)(int mode);    // WorkView.drawMode := mode
   // WorkView's pick box in screen pixels (xmin, ymin, xmax, ymax).
@@ -86,6 +97,12 @@ inline void ModelMoveTo(const Vector3* p) {
   if (Hooks.moveTo3D) Hooks.moveTo3D(p);
 }
 inline int ModelLineTo(const Vector3* p) { return Hooks.lineTo3D ? Hooks.lineTo3D(p) : 0; }
+// A pen path through the hook, else step by step through ModelMoveTo and ModelLineTo.
+int ModelPenPathByStep(const Vector3* points, const PenStep* steps, int nSteps);
+inline int ModelPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
+  if (Hooks.penPath3D) return Hooks.penPath3D(points, nPoints, steps, nSteps);
+  return ModelPenPathByStep(points, steps, nSteps);
+}
 inline int ModelDrawMode() { return Hooks.getDrawMode ? Hooks.getDrawMode() : MODEL_DRAW; }
 inline void ModelSetDrawMode(int mode) {
   if (Hooks.setDrawMode) Hooks.setDrawMode(mode);

@@ -20,6 +20,7 @@ int TessColumnCount = 0;
 PolyObject ExplodeMesh;
 int ExplodeMeshCount = 0;
 int ExplodeAsFaces = 0;
+bool PrimitivePlacePointByPoint = false;
 
 namespace {
 
@@ -167,31 +168,142 @@ Vector3 DiscVertex(const PrimitiveRecord& r, int i, int j) {
   return Vector3(rho * outerAngles->cos[j], 0.0, rho * outerAngles->sin[j]);
 }
 
-Vector3 Placed(Vector3 v) {
-  XformPrimitivePoint(&v);
-  return v;
+// The n points of p placed as XformPrimitivePoint places each: what applies (the scale, each
+// rotation, the instance stack) is decided once for the run, and every step then goes over
+// the whole run, each point taking the same steps in the same order as on its own.
+void PlacePoints(Vector3* p, int n) {
+  if (PrimitivePlacePointByPoint) {
+    for (int k = 0; k < n; ++k) XformPrimitivePoint(&p[k]);
+    return;
+  }
+  const PrimitiveRecord& s = ScratchPrimitive;
+  const PrimitiveXformRecord& t = PrimitiveXform;
+  if (!(s.scale.x == 1.0 && s.scale.y == 1.0 && s.scale.z == 1.0)) {
+    const double sx = s.scale.x, sy = s.scale.y, sz = s.scale.z;
+    for (int k = 0; k < n; ++k) {
+      p[k].x *= sx;
+      p[k].y *= sy;
+      p[k].z *= sz;
+    }
+  }
+  RotatePointsBySines(p, n, s.rotate, t, (s.flags & PRIM_ROTATE_XYZ) != 0);
+  const double tx = t.translate.x, ty = t.translate.y, tz = t.translate.z;
+  for (int k = 0; k < n; ++k) {
+    p[k].x += tx;
+    p[k].y += ty;
+    p[k].z += tz;
+  }
+  if (FaceModeTransforms()) ApplyInstanceStackToPoints(p, n);
 }
 
 // Places vertices (i, 0 .. cols) of the grid into row.
-void PlaceGridRow(const PrimitiveRecord& s, int i, int cols, GridVertex vertex, Vector3* row) {
-  for (int j = 0; j <= cols; ++j) row[j] = Placed(vertex(s, i, j));
+template <GridVertex vertex>
+void PlaceGridRow(const PrimitiveRecord& s, int i, int cols, Vector3* row) {
+  for (int j = 0; j <= cols; ++j) row[j] = vertex(s, i, j);
+  PlacePoints(row, cols + 1);
+}
+
+// The pen steps of the screen lines of grid cells (i, j), i < rows, j < cols, cell by cell as
+// EmitPrimitiveFace draws them, over the grid's points stored row after row from row `first`
+// (cols + 1 to a row; row 0 of the grid is the first row, whose cells also close their top).
+int GridSteps(int first, int rows, int cols, PenStep* s) {
+  const auto at = [](int index, int line) {
+    return PenStep{static_cast<unsigned short>(index), static_cast<unsigned short>(line)};
+  };
+  int k = 0;
+  for (int i = 0; i < rows; ++i) {
+    const int row = i * (cols + 1), next = row + cols + 1;
+    for (int j = 0; j < cols; ++j) {
+      if (j == 0) {
+        s[k++] = at(row, 0);
+        s[k++] = at(next, 1);
+      } else {
+        s[k++] = at(next + j, 0);
+      }
+      s[k++] = at(next + j + 1, 1);
+      s[k++] = at(row + j + 1, 1);
+      if (first + i == 0) s[k++] = at(row + j, 1);
+    }
+  }
+  return k;
+}
+
+// A whole grid of at most this many points is drawn as one pen path, each point projected
+// once; a larger one row by row.
+constexpr int kWholeGridPoints = 2048;
+constexpr int kMaxGridSteps = 5 * kWholeGridPoints + 2;
+
+// The steps of the grid shapes drawn last (a drawing's primitives share a few).
+struct GridShape {
+  int first = -1, rows = 0, cols = 0, count = 0;
+  PenStep steps[kMaxGridSteps];
+};
+GridShape gridShapes[6];
+int nextGridShape = 0;
+
+const GridShape& GridShapeOf(int first, int rows, int cols) {
+  for (const GridShape& g : gridShapes)
+    if (g.first == first && g.rows == rows && g.cols == cols) return g;
+  GridShape& g = gridShapes[nextGridShape];
+  nextGridShape = (nextGridShape + 1) % 6;
+  g.first = first;
+  g.rows = rows;
+  g.cols = cols;
+  g.count = GridSteps(first, rows, cols, g.steps);
+  return g;
+}
+
+// The grid points placed for a whole-grid path, or two rows of a larger grid.
+Vector3 gridPoints[kWholeGridPoints > 2 * (kMaxPrimitiveSegments + 1)
+                       ? kWholeGridPoints
+                       : 2 * (kMaxPrimitiveSegments + 1)];
+
+// SCREEN output of a grid: the same lines in the same order as cell by cell.
+template <GridVertex vertex>
+int DrawGrid(const PrimitiveRecord& s, int rows, int cols) {
+  const int n = (rows + 1) * (cols + 1);
+  if (n <= kWholeGridPoints) {
+    for (int i = 0; i <= rows; ++i) PlaceGridRow<vertex>(s, i, cols, gridPoints + i * (cols + 1));
+    const GridShape& g = GridShapeOf(0, rows, cols);
+    return ModelPenPath(gridPoints, n, g.steps, g.count);
+  }
+  // Row by row: the row in hand and the next one side by side.
+  static PenStep rowSteps[2][2 + 5 * kMaxPrimitiveSegments];
+  const int firstCount = GridSteps(0, 1, cols, rowSteps[0]);
+  const int otherCount = GridSteps(1, 1, cols, rowSteps[1]);
+  Vector3* row = gridRowA;
+  Vector3* next = gridRowB;
+  PlaceGridRow<vertex>(s, 0, cols, row);
+  for (int i = 0; i < rows; ++i) {
+    PlaceGridRow<vertex>(s, i + 1, cols, next);
+    memcpy(gridPoints, row, sizeof(Vector3) * static_cast<size_t>(cols + 1));
+    memcpy(gridPoints + cols + 1, next, sizeof(Vector3) * static_cast<size_t>(cols + 1));
+    if (ModelPenPath(gridPoints, 2 * (cols + 1), rowSteps[i ? 1 : 0], i ? otherCount : firstCount))
+      return 1;
+    Vector3* done = row;
+    row = next;
+    next = done;
+  }
+  return 0;
 }
 
 // Each vertex is placed once, a row ahead of the faces that use it.
-int WalkGrid(PrimitiveRecord* r, int rows, int cols, GridVertex vertex) {
+template <GridVertex vertex>
+int WalkGrid(PrimitiveRecord* r, int rows, int cols) {
   ScratchPrimitive = *r;
   PrepPrimitiveXform();
   TessRowCount = rows;
   TessColumnCount = cols;
+  const PrimitiveRecord& s = ScratchPrimitive;
+  if (FaceOutMode == FACE_SCREEN) return DrawGrid<vertex>(s, rows, cols);
   bool explode = FaceOutMode == FACE_EXPLODE;
   if (explode) BeginExplodeMesh();
-  const PrimitiveRecord& s = ScratchPrimitive;
   Vector3* row = gridRowA;
   Vector3* nextRow = gridRowB;
-  PlaceGridRow(s, 0, cols, vertex, row);
+  PlaceGridRow<vertex>(s, 0, cols, row);
   int result = 0;
   for (int i = 0; i <= rows && !result; ++i) {
-    if (i < rows) PlaceGridRow(s, i + 1, cols, vertex, nextRow);
+    if (i < rows) PlaceGridRow<vertex>(s, i + 1, cols, nextRow);
     for (int j = 0; j <= cols; ++j) {
       PrimitiveQuad.c0 = row[j];
       if (i < rows) PrimitiveQuad.c1 = nextRow[j];
@@ -223,26 +335,26 @@ int TessSphere(PrimitiveRecord* r) {
   int n = GridSegments(r);
   outerAngles = AroundAxisTable(n);
   innerAngles = InnerTable(&sphereInner, n, kPi / n);
-  return WalkGrid(r, n, n, SphereVertex);
+  return WalkGrid<SphereVertex>(r, n, n);
 }
 
 int TessTorus(PrimitiveRecord* r) {
   int n = GridSegments(r);
   outerAngles = AroundAxisTable(n);
   innerAngles = InnerTable(&torusInner, n, 2.0 * kPi / n);
-  return WalkGrid(r, n, n, TorusVertex);
+  return WalkGrid<TorusVertex>(r, n, n);
 }
 
 int TessCone(PrimitiveRecord* r) {
   int n = GridSegments(r);
   outerAngles = AroundAxisTable(n);
-  return WalkGrid(r, (r->flags & PRIM_OPEN) ? 1 : 3, n, ConeVertex);
+  return WalkGrid<ConeVertex>(r, (r->flags & PRIM_OPEN) ? 1 : 3, n);
 }
 
 int TessDisc(PrimitiveRecord* r) {
   int n = GridSegments(r);
   outerAngles = AroundAxisTable(n);
-  return WalkGrid(r, 1, n, DiscVertex);
+  return WalkGrid<DiscVertex>(r, 1, n);
 }
 
 int TessPlane(PrimitiveRecord* r) {
@@ -252,10 +364,12 @@ int TessPlane(PrimitiveRecord* r) {
   TessColumnCount = 1;
   bool explode = FaceOutMode == FACE_EXPLODE;
   if (explode) BeginExplodeMesh();
-  PrimitiveQuad.c0 = Placed(Vector3(-1, 0, -1));
-  PrimitiveQuad.c1 = Placed(Vector3(-1, 0, 1));
-  PrimitiveQuad.c2 = Placed(Vector3(1, 0, 1));
-  PrimitiveQuad.c3 = Placed(Vector3(1, 0, -1));
+  Vector3 c[4] = {Vector3(-1, 0, -1), Vector3(-1, 0, 1), Vector3(1, 0, 1), Vector3(1, 0, -1)};
+  PlacePoints(c, 4);
+  PrimitiveQuad.c0 = c[0];
+  PrimitiveQuad.c1 = c[1];
+  PrimitiveQuad.c2 = c[2];
+  PrimitiveQuad.c3 = c[3];
   int result = EmitPrimitiveFace(&PrimitiveQuad, 0, 0);
   if (explode) {
     // The other three corners as c0 of the end calls, so the gathered points form a 2 x 2 grid.
@@ -272,10 +386,12 @@ int TessPlane(PrimitiveRecord* r) {
 }
 
 int BoxQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, int i, int j) {
-  PrimitiveQuad.c0 = Placed(a);
-  PrimitiveQuad.c1 = Placed(b);
-  PrimitiveQuad.c2 = Placed(c);
-  PrimitiveQuad.c3 = Placed(d);
+  Vector3 q[4] = {a, b, c, d};
+  PlacePoints(q, 4);
+  PrimitiveQuad.c0 = q[0];
+  PrimitiveQuad.c1 = q[1];
+  PrimitiveQuad.c2 = q[2];
+  PrimitiveQuad.c3 = q[3];
   return EmitPrimitiveFace(&PrimitiveQuad, i, j);
 }
 
@@ -293,8 +409,9 @@ int TessBox(PrimitiveRecord* r) {
     result = 1;
   } else if (FaceOutMode == FACE_SCREEN) {
     if (ScratchPrimitive.kind == PRIM_HEIGHTFIELD) {
-      Vector3 top = Placed(Vector3(X / 2, Y, Z / 2));
-      Vector3 p0 = Placed(o), p1 = Placed(x), p2 = Placed(z), p3 = Placed(xz);
+      Vector3 c[5] = {Vector3(X / 2, Y, Z / 2), o, x, z, xz};
+      PlacePoints(c, 5);
+      Vector3 top = c[0], p0 = c[1], p1 = c[2], p2 = c[3], p3 = c[4];
       ModelMoveTo(&p0);
       if (ModelLineTo(&top) || ModelLineTo(&p1)) {
         result = 1;

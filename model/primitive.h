@@ -33,6 +33,9 @@ ObjectNode* NewPrimitiveObject(const PrimitiveRecord* r);
 int DrawPrimitive(PrimitiveRecord* r);
 void PrepPrimitiveXform();
 void XformPrimitivePoint(Vector3* p);
+// Set: every vertex is placed on its own through XformPrimitivePoint instead of a row at a
+// time. The results are the same to the bit; the straightforward route is kept to show it.
+extern bool PrimitivePlacePointByPoint;
 int EmitPrimitiveFace(FaceRecord* q, int i, int j);
 // The kind-4 handler of EditOp: 1 done, 0 out of memory (after "\nOut of Memory").
 int XformPrimitiveObject(ObjectNode* n);

@@ -67,6 +67,13 @@ void XformForDisplay(Vector3* p) {
   ApplyInstanceStack(p);
 }
 
+void XformPointsForDisplay(Vector3* p, int n) {
+  if (FaceOutMode != FACE_SCREEN && FaceOutMode != FACE_SHADE) return;
+  if (EditOp != EDIT_NONE && ModelDrawMode() == MODEL_PREVIEW)
+    for (int i = 0; i < n; ++i) TransformPoint(&p[i]);
+  ApplyInstanceStackToPoints(p, n);
+}
+
 void ComputeRotateAngle() {
   if (EditOp != EDIT_XROT && EditOp != EDIT_YROT && EditOp != EDIT_ZROT) return;
   RotateAngle = DirectionAzimuth(BasePoint, InputPoint);
@@ -171,6 +178,29 @@ void ApplyInstanceStack(Vector3* p) {
   p->y = y;
   p->z = z;
   if (k >= 0) ApplyInstanceLevels(p, k);
+}
+
+void ApplyInstanceStackToPoints(Vector3* p, int n) {
+  int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
+  for (; k >= 0; --k) {
+    const InstanceXform& e = InstanceStack[k];
+    const double tx = e.translate.x, ty = e.translate.y, tz = e.translate.z;
+    if (e.hasScale) {
+      const double sx = e.scale.x, sy = e.scale.y, sz = e.scale.z;
+      if (sx != 1.0)
+        for (int i = 0; i < n; ++i) p[i].x *= sx;
+      if (sy != 1.0)
+        for (int i = 0; i < n; ++i) p[i].y *= sy;
+      if (sz != 1.0)
+        for (int i = 0; i < n; ++i) p[i].z *= sz;
+    }
+    if (e.hasRotation) RotatePointsBySines(p, n, e.rotate, e, e.rotateXYZ != 0);
+    for (int i = 0; i < n; ++i) {
+      p[i].x += tx;
+      p[i].y += ty;
+      p[i].z += tz;
+    }
+  }
 }
 
 int CurrentEditAction() {

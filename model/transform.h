@@ -72,6 +72,8 @@ void TransformPoint(Vector3* p);
 // In SCREEN and SHADE output: the preview edit (when WorkView draws PREVIEW), then the
 // instance stack. In every other output mode p is left alone.
 void XformForDisplay(Vector3* p);
+// XformForDisplay of p[0] .. p[n - 1].
+void XformPointsForDisplay(Vector3* p, int n);
 // What an object kind's edit handler does for the current EditOp.
 enum EditAction : int {
   EDIT_ACTION_NONE = 0,      // CHANGE_LAYER, ERASE (the selection walk's own) and the rest
@@ -112,6 +114,9 @@ void PreviewPrimitiveParams(PrimitiveRecord* r);
 int SetLayerTransform(const Layer* l);
 // Applies levels InstanceDepth-1 down to 0 to p in place.
 void ApplyInstanceStack(Vector3* p);
+// ApplyInstanceStack on each of the n points of p: the same steps for every point, taken one
+// level at a time over the whole run.
+void ApplyInstanceStackToPoints(Vector3* p, int n);
 // The level a layer takes at the current nesting (its depth, negative read as 0, plus
 // InstanceNesting).
 int LayerLevel(const Layer* l);

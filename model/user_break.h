@@ -9,9 +9,22 @@
 // Cheap enough to call per line or face: most calls only count; every few hundred a clock is
 // read, and some twenty times a second the event queue and the exit request are looked at.
 // 1 while UserBreak is set; always 0 outside breakable work.
-int PollUserBreak();
+inline int PollUserBreak();
 // The outermost Begin clears UserBreak, and the first look then comes after the first few
 // hundred polls (however recent the last look was); brackets nest (a redraw of several viewports
 // holds the redraws of each, so one break ends them all).
 void BeginBreakableWork();
 void EndBreakableWork();
+
+// ---- the poll's counters (read inline by PollUserBreak) ----
+extern int UserBreak;       // model/walks.h
+extern int BreakableDepth;  // brackets open
+extern int BreakPollsLeft;  // polls until the clock is read
+// The clock, and every twentieth of a second the exit request and the break key.
+int PollUserBreakLook();
+inline int PollUserBreak() {
+  if (!BreakableDepth) return 0;
+  if (UserBreak) return 1;
+  if (--BreakPollsLeft > 0) return 0;
+  return PollUserBreakLook();
+}

@@ -100,6 +100,48 @@ void RotateBySines(Vector3* p, const Vector3& rotate, const Sines& t, bool yFirs
   }
 }
 
+// RotateBySines on each of the n points of p. Every point takes the same steps in the same
+// order; the run is turned one axis at a time, with the axis tests made once.
+template <class Sines>
+void RotatePointsBySines(Vector3* p, int n, const Vector3& rotate, const Sines& t, bool yFirst) {
+  const bool aboutX = rotate.x != 0.0, aboutY = rotate.y != 0.0, aboutZ = rotate.z != 0.0;
+  const double cosX = t.cosX, sinX = t.sinX, cosY = t.cosY, sinY = t.sinY, cosZ = t.cosZ,
+               sinZ = t.sinZ;
+  if (aboutX) {
+    for (int k = 0; k < n; ++k) {
+      double y = p[k].y * cosX - p[k].z * sinX;
+      double z = p[k].z * cosX + p[k].y * sinX;
+      p[k].y = y;
+      p[k].z = z;
+    }
+  }
+  auto turnZ = [&]() {
+    if (!aboutZ) return;
+    for (int k = 0; k < n; ++k) {
+      double x = p[k].x * cosZ - p[k].y * sinZ;
+      double y = p[k].y * cosZ + p[k].x * sinZ;
+      p[k].x = x;
+      p[k].y = y;
+    }
+  };
+  auto turnY = [&]() {
+    if (!aboutY) return;
+    for (int k = 0; k < n; ++k) {
+      double x = p[k].x * cosY - p[k].z * sinY;
+      double z = p[k].z * cosY + p[k].x * sinY;
+      p[k].x = x;
+      p[k].z = z;
+    }
+  };
+  if (yFirst) {
+    turnY();
+    turnZ();
+  } else {
+    turnZ();
+    turnY();
+  }
+}
+
 // ---- view-plane operations -------------------------------------------------------------
 // These read the three orientation rows of the working viewport: row 1 screen right, row 2
 // screen up, row 3 the depth axis. The viewport module owns the rows and installs the hook

@@ -61,6 +61,9 @@ void HookMoveTo(const Vector3* p) {
 int HookLineTo(const Vector3* p) {
   return LineTo3D(&WorkView, p);
 }
+int HookPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
+  return PenPath3D(&WorkView, points, nPoints, steps, nSteps);
+}
 int HookGetDrawMode() {
   return WorkView.drawMode;
 }

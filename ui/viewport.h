@@ -8,6 +8,7 @@
 // are the slots, exchanged with WorkView by whole-record copies, never by pointer.
 #pragma once
 
+#include "model/hooks.h"
 #include "model/vector3.h"
 
 struct Layer;
@@ -155,6 +156,9 @@ void ScreenToWorldAt(Viewport* v, double x, double y);
 void ViewToWorld(Viewport* v, Vector3* p);
 void MoveTo3D(Viewport* v, const Vector3* p);
 int LineTo3D(Viewport* v, const Vector3* p);
+// The steps as MoveTo3D (line 0) and LineTo3D (line 1) of points[index], each point projected
+// once; 1 at the first line that returns 1, else 0.
+int PenPath3D(Viewport* v, const Vector3* points, int nPoints, const PenStep* steps, int nSteps);
 int DrawLine3D(Viewport* v, const Vector3* from, const Vector3* to, int colour);
 void DrawLine2D(Viewport* v, int x1, int y1, int x2, int y2);
 void DrawRect2D(Viewport* v, int x1, int y1, int x2, int y2);
@@ -203,6 +207,7 @@ int ObjectUnderCursor();
 // RedrawAll, and WorkView's view rows.
 void HookMoveTo(const Vector3* p);
 int HookLineTo(const Vector3* p);
+int HookPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps);
 int HookGetDrawMode();
 void HookSetDrawMode(int mode);
 void HookSetPickBox(int xmin, int ymin, int xmax, int ymax);

@@ -31,6 +31,22 @@ void SlideToEdge(double* a, double* b, double edge, double num, double den) {
   *a = edge;
 }
 
+// Cuts the finite line from the pen end (px, py) to (ex, ey), which does not lie wholly inside c
+// and not wholly beyond one of its edges, at the edges it crosses; 0 when nothing of it is left.
+int CutToRect(const ClipRect& c, double* px, double* py, double* ex, double* ey) {
+  const double dx = *ex - *px, dy = *ey - *py;
+  // right, left, bottom, top; at each edge the pen end first, then the other end
+  if (*px > c.xmax) SlideToEdge(px, py, c.xmax, dy, dx);
+  if (*ex > c.xmax) SlideToEdge(ex, ey, c.xmax, dy, dx);
+  if (*px < c.xmin) SlideToEdge(px, py, c.xmin, dy, dx);
+  if (*ex < c.xmin) SlideToEdge(ex, ey, c.xmin, dy, dx);
+  if (*py > c.ymax) SlideToEdge(py, px, c.ymax, dx, dy);
+  if (*ey > c.ymax) SlideToEdge(ey, ex, c.ymax, dx, dy);
+  if (*py < c.ymin) SlideToEdge(py, px, c.ymin, dx, dy);
+  if (*ey < c.ymin) SlideToEdge(ey, ex, c.ymin, dx, dy);
+  return !(*px > c.xmax || *px < c.xmin || *ex > c.xmax || *ex < c.xmin);
+}
+
 // Width over height of the screen in pixels (ScreenInfo holds counts, 640 x 480).
 double ScreenAspect() {
   if (ScreenInfo.maxY <= 0 || ScreenInfo.maxX <= 0) return 4.0 / 3.0;
@@ -54,50 +70,89 @@ int PixelOf(double v) {
 
 namespace {
 
-// Where p falls on the screen in the parallel views and the screen view; every scene line
-// passes here twice, so it is worked out in registers.
-inline void ScreenOf(const Viewport* v, const Vector3* p, double* sx, double* sy) {
-  if (v->viewType == kViewScreen) {
+// What places a point on the screen in the parallel views and the screen view, taken from the
+// viewport into values of its own, so that a loop over many points keeps them in registers.
+struct ParallelView {
+  int screen;  // the screen view: points are pixels already
+  int world;   // turned by heading and pitch
+  Vector3 center, row1, row2, row3;
+  double scale, centerX, centerY, cosHeading, sinHeading, cosPitch, sinPitch;
+};
+
+__attribute__((always_inline)) inline ParallelView ParallelViewOf(const Viewport* v) {
+  return {v->viewType == kViewScreen, v->world,        v->center,     v->axisRow1,
+          v->axisRow2,                v->axisRow3,     v->scale,      v->centerX,
+          v->centerY,                 v->cosHeading,   v->sinHeading, v->cosPitch,
+          v->sinPitch};
+}
+
+// Where p falls on the screen in the parallel views and the screen view.
+__attribute__((always_inline)) inline void ScreenOf(const ParallelView& v, const Vector3* p,
+                                                    double* sx, double* sy) {
+  if (v.screen) {
     *sx = p->x;
     *sy = p->y;
     return;
   }
-  const Vector3 q = *p - v->center;
-  const double a = VectorDot(q, v->axisRow1);
-  const double b = VectorDot(q, v->axisRow2);
-  if (!v->world) {
-    *sx = a * v->scale + v->centerX;
-    *sy = v->centerY - b * v->scale;
+  const Vector3 q = *p - v.center;
+  const double a = VectorDot(q, v.row1);
+  const double b = VectorDot(q, v.row2);
+  if (!v.world) {
+    *sx = a * v.scale + v.centerX;
+    *sy = v.centerY - b * v.scale;
   } else {
-    const double c = VectorDot(q, v->axisRow3);
-    const double x = a * v->cosHeading - b * v->sinHeading;
-    const double y = c * v->sinPitch + (a * v->sinHeading + b * v->cosHeading) * v->cosPitch;
-    *sx = x * v->scale + v->centerX;
-    *sy = v->centerY - y * v->scale;
+    const double c = VectorDot(q, v.row3);
+    const double x = a * v.cosHeading - b * v.sinHeading;
+    const double y = c * v.sinPitch + (a * v.sinHeading + b * v.cosHeading) * v.cosPitch;
+    *sx = x * v.scale + v.centerX;
+    *sy = v.centerY - y * v.scale;
   }
 }
 
+__attribute__((always_inline)) inline void ScreenOf(const Viewport* v, const Vector3* p,
+                                                    double* sx, double* sy) {
+  ScreenOf(ParallelViewOf(v), p, sx, sy);
+}
+
 // PixelOf for the ends of a drawn line, which nearly always lie well inside its range.
-inline int LinePixel(double v) {
+__attribute__((always_inline)) inline int LinePixel(double v) {
   return v >= -1073741824.0 && v <= 1073741824.0 ? static_cast<int>(v) : PixelOf(v);
 }
 
 }  // namespace
 
-void WorldToScreen(Viewport* v, const Vector3* p) {
+namespace {
+
+// Where a world point falls in a viewport: its screen position (x, y) in the parallel views and
+// the screen view, its camera-space point in the camera view.
+struct ViewPoint {
+  double x, y, z;
+};
+
+__attribute__((always_inline)) inline void Project(const Viewport* v, const Vector3* p, ViewPoint* q) {
   if (v->viewType == kViewCamera) {
     const CameraFrameRecord& f = CameraFrame;
-    v->camPoint.x = (VectorDot(f.right, *p) + f.offsetRight) * v->fovFactor;
-    v->camPoint.y = (VectorDot(f.camUp, *p) + f.offsetUp) * v->fovFactor;
-    v->camPoint.z = VectorDot(f.forward, *p) + f.offsetForward;
+    q->x = (VectorDot(f.right, *p) + f.offsetRight) * v->fovFactor;
+    q->y = (VectorDot(f.camUp, *p) + f.offsetUp) * v->fovFactor;
+    q->z = VectorDot(f.forward, *p) + f.offsetForward;
+  } else {
+    ScreenOf(v, p, &q->x, &q->y);
+  }
+}
+
+}  // namespace
+
+void WorldToScreen(Viewport* v, const Vector3* p) {
+  ViewPoint q;
+  Project(v, p, &q);
+  if (v->viewType == kViewCamera) {
+    v->camPoint = Vector3(q.x, q.y, q.z);
     v->screenX = v->centerX;
     v->screenY = v->centerY;
     return;
   }
-  double sx, sy;
-  ScreenOf(v, p, &sx, &sy);
-  v->screenX = sx;
-  v->screenY = sy;
+  v->screenX = q.x;
+  v->screenY = q.y;
 }
 
 void ScreenToWorldAt(Viewport* v, double x, double y) {
@@ -135,21 +190,25 @@ void ViewToWorld(Viewport* v, Vector3* p) {
   *p = v->axisRow1 * p->x + v->axisRow2 * p->y + v->axisRow3 * p->z;
 }
 
-void MoveTo3D(Viewport* v, const Vector3* p) {
+namespace {
+
+// MoveTo3D and LineTo3D of the world point p that projects to q: the one body of every scene
+// line, whether its points were projected one at a time or a path's at once.
+__attribute__((always_inline)) inline void MoveToView(Viewport* v, const ViewPoint& q,
+                                                      const Vector3* p) {
   LastLineEnd = *p;
   if (v->viewType == kViewCamera) {
-    WorldToScreen(v, p);
-    v->penX = v->screenX;
-    v->penY = v->screenY;
+    v->camPoint = Vector3(q.x, q.y, q.z);
+    v->screenX = v->penX = v->centerX;
+    v->screenY = v->penY = v->centerY;
     return;
   }
-  double sx, sy;
-  ScreenOf(v, p, &sx, &sy);
-  v->screenX = v->penX = sx;
-  v->screenY = v->penY = sy;
+  v->screenX = v->penX = q.x;
+  v->screenY = v->penY = q.y;
 }
 
-int LineTo3D(Viewport* v, const Vector3* p) {
+__attribute__((always_inline)) inline int LineToView(Viewport* v, const ViewPoint& q,
+                                                     const Vector3* p) {
   int r = 0;
   LastLineStart = LastLineEnd;
   LastLineEnd = *p;
@@ -157,8 +216,10 @@ int LineTo3D(Viewport* v, const Vector3* p) {
   double ex, ey;  // the other end
   if (v->viewType == kViewCamera) {
     Vector3 a = v->camPoint;
-    WorldToScreen(v, p);
-    const Vector3 unclipped = v->camPoint;
+    const Vector3 unclipped(q.x, q.y, q.z);
+    v->camPoint = unclipped;
+    v->screenX = v->centerX;
+    v->screenY = v->centerY;
     Vector3 b = unclipped;
     if (!(a.z > kNearPlane) && !(b.z > kNearPlane)) return 0;  // behind the camera (or NaN)
     if (b.z <= kNearPlane) SlideToNearPlane(&b, a - b);
@@ -170,7 +231,8 @@ int LineTo3D(Viewport* v, const Vector3* p) {
     ey = v->centerY + v->halfHeight * a.y / a.z;
     v->camPoint = unclipped;
   } else {
-    ScreenOf(v, p, &ex, &ey);
+    ex = q.x;
+    ey = q.y;
     v->screenX = ex;
     v->screenY = ey;
     px = v->penX;
@@ -201,19 +263,8 @@ int LineTo3D(Viewport* v, const Vector3* p) {
     int visible = 1;
     // A line with both ends inside (most of a drawing) has nothing to cut.
     if (!(px >= c.xmin && px <= c.xmax && ex >= c.xmin && ex <= c.xmax && py >= c.ymin &&
-          py <= c.ymax && ey >= c.ymin && ey <= c.ymax)) {
-      const double dx = ex - px, dy = ey - py;
-      // right, left, bottom, top; at each edge the pen end first, then the other end
-      if (px > c.xmax) SlideToEdge(&px, &py, c.xmax, dy, dx);
-      if (ex > c.xmax) SlideToEdge(&ex, &ey, c.xmax, dy, dx);
-      if (px < c.xmin) SlideToEdge(&px, &py, c.xmin, dy, dx);
-      if (ex < c.xmin) SlideToEdge(&ex, &ey, c.xmin, dy, dx);
-      if (py > c.ymax) SlideToEdge(&py, &px, c.ymax, dx, dy);
-      if (ey > c.ymax) SlideToEdge(&ey, &ex, c.ymax, dx, dy);
-      if (py < c.ymin) SlideToEdge(&py, &px, c.ymin, dx, dy);
-      if (ey < c.ymin) SlideToEdge(&ey, &ex, c.ymin, dx, dy);
-      if (px > c.xmax || px < c.xmin || ex > c.xmax || ex < c.xmin) visible = 0;
-    }
+          py <= c.ymax && ey >= c.ymin && ey <= c.ymax))
+      visible = CutToRect(c, &px, &py, &ex, &ey);
 
     if (v->drawMode == kDrawNormal && !InterruptibleRedraw) {
       if (visible) {
@@ -235,6 +286,135 @@ int LineTo3D(Viewport* v, const Vector3* p) {
   v->penX = v->screenX;
   v->penY = v->screenY;
   return r;
+}
+
+}  // namespace
+
+void MoveTo3D(Viewport* v, const Vector3* p) {
+  ViewPoint q;
+  Project(v, p, &q);
+  MoveToView(v, q, p);
+}
+
+int LineTo3D(Viewport* v, const Vector3* p) {
+  ViewPoint q;
+  Project(v, p, &q);
+  return LineToView(v, q, p);
+}
+
+namespace {
+
+// A path's point in a parallel view: its screen position, where it lies against the clipping
+// rectangle (kBeyond* bits, kNotFinite when a coordinate is not finite) and, for a point
+// inside, its pixel.
+enum : unsigned { kBeyondLeft = 1, kBeyondRight = 2, kBeyondTop = 4, kBeyondBottom = 8, kNotFinite = 16 };
+struct PathPoint {
+  double x, y;
+  int px, py;
+  unsigned where;
+};
+
+// PenPath3D in a parallel view drawing normally, the path starting with a move: each point is
+// projected, placed against the rectangle and turned into pixels once, and the line state
+// (the pen, LastLine*) is written once at the end, as the last step taken leaves it.
+int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep* steps,
+                 int nSteps, PathPoint* at) {
+  const ClipRect c = v->clipRect;
+  const ParallelView view = ParallelViewOf(v);
+  for (int i = 0; i < nPoints; ++i) {
+    PathPoint& q = at[i];
+    ScreenOf(view, &points[i], &q.x, &q.y);
+    if (!Finite(q.x) || !Finite(q.y)) {
+      q.where = kNotFinite;
+      continue;
+    }
+    q.where = (q.x < c.xmin ? kBeyondLeft : 0) | (q.x > c.xmax ? kBeyondRight : 0) |
+              (q.y < c.ymin ? kBeyondTop : 0) | (q.y > c.ymax ? kBeyondBottom : 0);
+    if (!q.where) {
+      q.px = LinePixel(q.x);
+      q.py = LinePixel(q.y);
+    }
+  }
+  int r = 0;
+  int pen = steps[0].index;  // the pen's point
+  int end = pen;             // the point LastLineEnd holds
+  int start = -1;            // the point LastLineStart holds, -1 while no line was taken
+  int from = -1;             // the pen end of the last line taken
+  int drawnTo = -1;  // the point the screen's own pen stands at after an uncut line
+  for (int k = 1; k < nSteps; ++k) {
+    const int i = steps[k].index;
+    if (!steps[k].line) {
+      pen = end = i;
+      continue;
+    }
+    start = end;
+    end = i;
+    from = pen;
+    const PathPoint& a = at[pen];
+    const PathPoint& b = at[i];
+    pen = i;
+    const unsigned either = a.where | b.where;
+    if (!either) {
+      if (drawnTo != from) X11_MoveTo(a.px, a.py);
+      X11_LineTo(b.px, b.py);
+      drawnTo = i;
+    } else {
+      if ((either & kNotFinite) || (a.where & b.where)) continue;
+      double px = a.x, py = a.y, ex = b.x, ey = b.y;
+      if (CutToRect(c, &px, &py, &ex, &ey)) {
+        X11_MoveTo(LinePixel(px), LinePixel(py));
+        X11_LineTo(LinePixel(ex), LinePixel(ey));
+        drawnTo = -1;
+      }
+    }
+    if (PollUserBreak()) {
+      r = 1;
+      break;
+    }
+  }
+  if (start >= 0) {
+    LastLineStart = points[start];
+    LastLineScreen = {at[from].x, at[from].y, at[end].x, at[end].y};
+  }
+  LastLineEnd = points[end];
+  v->screenX = v->penX = at[pen].x;
+  v->screenY = v->penY = at[pen].y;
+  return r;
+}
+
+}  // namespace
+
+int PenPath3D(Viewport* v, const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
+  // Room for two rows of the finest primitive grid; a longer path goes point by point.
+  constexpr int kRoom = 2048;
+  static union {
+    ViewPoint view[kRoom];
+    PathPoint plain[kRoom];
+  } projected;
+  if (nSteps <= 0) return 0;
+  if (nPoints > kRoom) {
+    for (int k = 0; k < nSteps; ++k) {
+      const Vector3* p = &points[steps[k].index];
+      if (!steps[k].line)
+        MoveTo3D(v, p);
+      else if (LineTo3D(v, p))
+        return 1;
+    }
+    return 0;
+  }
+  if (v->viewType != kViewCamera && !v->extentsMode && v->drawMode == kDrawNormal &&
+      !InterruptibleRedraw && !steps[0].line)
+    return PlainPenPath(v, points, nPoints, steps, nSteps, projected.plain);
+  ViewPoint* view = projected.view;
+  for (int i = 0; i < nPoints; ++i) Project(v, &points[i], &view[i]);
+  for (int k = 0; k < nSteps; ++k) {
+    const int i = steps[k].index;
+    if (!steps[k].line)
+      MoveToView(v, view[i], &points[i]);
+    else if (LineToView(v, view[i], &points[i]))
+      return 1;
+  }
+  return 0;
 }
 
 int DrawLine3D(Viewport* v, const Vector3* from, const Vector3* to, int colour) {
