@@ -193,6 +193,8 @@ inline const unsigned char* DecodeInPlace(void* record, const WorkField& f, cons
 // loop over its sub-tags and decoded with one loop per type, no branch per field.
 constexpr int kPlanRows = 64;
 constexpr int kPlanTypes = WF_FIELD_NAME + 1;
+// The longest layout the writer writes in one step.
+constexpr size_t kPlanImageBytes = 1024;
 
 struct InOrderPlan {
   const WorkField* fields = nullptr;
@@ -205,6 +207,12 @@ struct InOrderPlan {
   uint8_t typeStart[kPlanTypes + 1];  // the rows of type t: byType[typeStart[t]..typeStart[t+1])
   bool usable = false;
   bool writable = false;  // every text as long on the way out as on the way in
+  // For the writer: the layout's sub-tags with zeros between them (a text is zero-filled after
+  // its end), and each row's value offset in the layout and field offset in the record, in the
+  // order of byType.
+  uint32_t copyTo[kPlanRows];
+  uint32_t copyFrom[kPlanRows];
+  unsigned char image[kPlanImageBytes];
 };
 
 size_t ValueSize(const WorkField& f) {
@@ -257,9 +265,17 @@ const InOrderPlan& PlanOf(const WorkField* fields, int count) {
   }
   p->typeStart[kPlanTypes] = static_cast<uint8_t>(k);
   p->usable = ok && k == count && at + 1 <= sizeof ReadBuffer / 2;
-  p->writable = p->usable;
+  p->writable = p->usable && p->bytes <= kPlanImageBytes;
   for (int i = 0; i < count; ++i)
     if (fields[i].type >= WF_FIELD_TEXT && fields[i].size > 64) p->writable = false;
+  if (p->writable) {
+    memset(p->image, 0, sizeof p->image);
+    for (int i = 0; i < count; ++i) p->image[p->tagAt[i]] = p->tag[i];
+    for (int j = 0; j < count; ++j) {
+      p->copyTo[j] = p->valueAt[p->byType[j]];
+      p->copyFrom[j] = static_cast<uint32_t>(fields[p->byType[j]].offset);
+    }
+  }
   last = p;
   return *p;
 }
@@ -319,44 +335,35 @@ bool DecodeInOrder(void* record, const InOrderPlan& plan, const unsigned char* b
 }
 
 // Writes every row in the plan's layout straight into the write buffer when it has room (and
-// no error or test limit is pending); false when the general road must write them.
+// no error or test limit is pending); false when the general road must write them. The image
+// gives the sub-tags and the zeros, the values are copied over it type by type.
 bool WriteInOrder(const void* record, const WorkField* fields, int count) {
   const InOrderPlan& plan = PlanOf(fields, count);
-  if (!plan.writable || WriteHave + plan.bytes > sizeof WriteBuffer || WriteError ||
-      WorkFileWriteLimit >= 0 || !WorkFileHandle)
-    return false;
-  unsigned char* b = WriteBuffer + WriteHave;
+  unsigned char* b;
+  if (!plan.writable || !(b = WriteRoom(plan.bytes))) return false;
   const char* base = static_cast<const char*>(record);
-  for (int i = 0; i < count; ++i) b[plan.tagAt[i]] = static_cast<unsigned char>(fields[i].subtag);
-  for (int k = plan.typeStart[WF_FIELD_VECTOR]; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
-    const int i = plan.byType[k];
-    memcpy(b + plan.valueAt[i], base + fields[i].offset, 24);
-  }
-  for (int k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
-    const int i = plan.byType[k];
-    memcpy(b + plan.valueAt[i], base + fields[i].offset, 8);
-  }
-  for (int k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k) {
-    const int i = plan.byType[k];
-    memcpy(b + plan.valueAt[i], base + fields[i].offset, 4);
-  }
-  for (int k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k) {
-    const int i = plan.byType[k];
-    b[plan.valueAt[i]] = static_cast<unsigned char>(base[fields[i].offset]);
-  }
-  for (int k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
-    const int i = plan.byType[k];
+  memcpy(b, plan.image, plan.bytes);
+  const uint32_t* to = plan.copyTo;
+  const uint32_t* from = plan.copyFrom;
+  int k = plan.typeStart[WF_FIELD_VECTOR];
+  for (; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) memcpy(b + to[k], base + from[k], 24);
+  for (k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k)
+    memcpy(b + to[k], base + from[k], 8);
+  for (k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k)
+    memcpy(b + to[k], base + from[k], 4);
+  for (k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k)
+    b[to[k]] = static_cast<unsigned char>(base[from[k]]);
+  for (k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
     int32_t v;
-    memcpy(&v, base + fields[i].offset, 4);
-    b[plan.valueAt[i]] = static_cast<unsigned char>(v);
+    memcpy(&v, base + from[k], 4);
+    b[to[k]] = static_cast<unsigned char>(v);
   }
-  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
-    const WorkField& f = fields[plan.byType[k]];
-    unsigned char* to = b + plan.valueAt[plan.byType[k]];
-    const size_t n = static_cast<size_t>(f.size);
-    const size_t len = strnlen(base + f.offset, n);
-    memcpy(to, base + f.offset, len);
-    memset(to + len, 0, n - len);
+  for (k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
+    const char* text = base + from[k];
+    const size_t n = static_cast<size_t>(fields[plan.byType[k]].size);
+    size_t len = 0;
+    while (len < n && text[len]) ++len;
+    memcpy(b + to[k], text, len);
   }
   WriteHave += plan.bytes;
   return true;
