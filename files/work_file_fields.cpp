@@ -207,11 +207,13 @@ struct InOrderPlan {
   uint8_t typeStart[kPlanTypes + 1];  // the rows of type t: byType[typeStart[t]..typeStart[t+1])
   bool usable = false;
   bool writable = false;  // every text as long on the way out as on the way in
+  // In the order of byType: each row's value offset in the layout, its field offset in the
+  // record and the range of an INT (lo > hi: any value).
+  uint32_t layoutAt[kPlanRows];
+  uint32_t recordAt[kPlanRows];
+  int32_t lo[kPlanRows], hi[kPlanRows];
   // For the writer: the layout's sub-tags with zeros between them (a text is zero-filled after
-  // its end), and each row's value offset in the layout and field offset in the record, in the
-  // order of byType.
-  uint32_t copyTo[kPlanRows];
-  uint32_t copyFrom[kPlanRows];
+  // its end).
   unsigned char image[kPlanImageBytes];
 };
 
@@ -268,13 +270,16 @@ const InOrderPlan& PlanOf(const WorkField* fields, int count) {
   p->writable = p->usable && p->bytes <= kPlanImageBytes;
   for (int i = 0; i < count; ++i)
     if (fields[i].type >= WF_FIELD_TEXT && fields[i].size > 64) p->writable = false;
+  for (int j = 0; p->usable && j < count; ++j) {
+    const WorkField& f = fields[p->byType[j]];
+    p->layoutAt[j] = p->valueAt[p->byType[j]];
+    p->recordAt[j] = static_cast<uint32_t>(f.offset);
+    p->lo[j] = f.lo;
+    p->hi[j] = f.hi;
+  }
   if (p->writable) {
     memset(p->image, 0, sizeof p->image);
     for (int i = 0; i < count; ++i) p->image[p->tagAt[i]] = p->tag[i];
-    for (int j = 0; j < count; ++j) {
-      p->copyTo[j] = p->valueAt[p->byType[j]];
-      p->copyFrom[j] = static_cast<uint32_t>(fields[p->byType[j]].offset);
-    }
   }
   last = p;
   return *p;
@@ -288,48 +293,44 @@ bool DecodeInOrder(void* record, const InOrderPlan& plan, const unsigned char* b
   for (int i = 0; i < plan.count; ++i) differ |= b[plan.tagAt[i]] ^ plan.tag[i];
   if (differ) return false;
   char* base = static_cast<char*>(record);
+  const uint32_t* from = plan.layoutAt;
+  const uint32_t* to = plan.recordAt;
   // The numbers are checked on their bits (an exponent of all ones is an infinity or a NaN)
   // straight from the buffer, and copied from there.
   constexpr uint64_t kExponent = 0x7ff0000000000000u;
-  for (int k = plan.typeStart[WF_FIELD_VECTOR]; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
-    const int i = plan.byType[k];
-    const unsigned char* from = b + plan.valueAt[i];
+  int k = plan.typeStart[WF_FIELD_VECTOR];
+  for (; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
     uint64_t v[3];
-    memcpy(v, from, 24);
+    memcpy(v, b + from[k], 24);
     if ((v[0] & kExponent) != kExponent && (v[1] & kExponent) != kExponent &&
         (v[2] & kExponent) != kExponent)
-      memcpy(base + fields[i].offset, v, 24);
+      memcpy(base + to[k], v, 24);
     else
       ++WorkLoad.repairedValues;
   }
-  for (int k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
-    const int i = plan.byType[k];
+  for (k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
     uint64_t v;
-    memcpy(&v, b + plan.valueAt[i], 8);
+    memcpy(&v, b + from[k], 8);
     if ((v & kExponent) != kExponent)
-      memcpy(base + fields[i].offset, &v, 8);
+      memcpy(base + to[k], &v, 8);
     else
       ++WorkLoad.repairedValues;
   }
-  for (int k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k) {
-    const WorkField& f = fields[plan.byType[k]];
+  for (k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k) {
     int32_t v;
-    memcpy(&v, b + plan.valueAt[plan.byType[k]], 4);
-    if (f.lo <= f.hi) v = Clamp(v, f.lo, f.hi);
-    memcpy(base + f.offset, &v, 4);
+    memcpy(&v, b + from[k], 4);
+    if (plan.lo[k] <= plan.hi[k]) v = Clamp(v, plan.lo[k], plan.hi[k]);
+    memcpy(base + to[k], &v, 4);
   }
-  for (int k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k) {
-    const int i = plan.byType[k];
-    base[fields[i].offset] = static_cast<char>(b[plan.valueAt[i]]);
+  for (k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k)
+    base[to[k]] = static_cast<char>(b[from[k]]);
+  for (k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
+    const int32_t v = b[from[k]];
+    memcpy(base + to[k], &v, 4);
   }
-  for (int k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
-    const int i = plan.byType[k];
-    const int32_t v = b[plan.valueAt[i]];
-    memcpy(base + fields[i].offset, &v, 4);
-  }
-  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
+  for (k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
     const WorkField& f = fields[plan.byType[k]];
-    TakeText(record, f, b + plan.valueAt[plan.byType[k]], static_cast<int>(ValueSize(f)));
+    TakeText(record, f, b + from[k], static_cast<int>(ValueSize(f)));
   }
   return true;
 }
@@ -343,8 +344,8 @@ bool WriteInOrder(const void* record, const WorkField* fields, int count) {
   if (!plan.writable || !(b = WriteRoom(plan.bytes))) return false;
   const char* base = static_cast<const char*>(record);
   memcpy(b, plan.image, plan.bytes);
-  const uint32_t* to = plan.copyTo;
-  const uint32_t* from = plan.copyFrom;
+  const uint32_t* to = plan.layoutAt;
+  const uint32_t* from = plan.recordAt;
   int k = plan.typeStart[WF_FIELD_VECTOR];
   for (; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) memcpy(b + to[k], base + from[k], 24);
   for (k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k)

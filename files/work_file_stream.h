@@ -8,7 +8,8 @@
 #include "files/work_file.h"
 #include "model/vector3.h"
 
-constexpr size_t kWorkBufferSize = 65536;
+// The reads take the file in pieces of this size.
+constexpr size_t kWorkBufferSize = 1 << 19;
 // The writes go to the file in pieces of this size (the last one shorter).
 constexpr size_t kWorkWriteBufferSize = 1 << 20;
 

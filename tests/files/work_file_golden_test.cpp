@@ -225,12 +225,12 @@ TEST_F(FilesTest, ALargeDrawingMatchesItsByteTablesWrittenEitherWay) {
     Bytes k;
     k.u8(1).text(p.fileName, 13).u8(2).i32(d.I(p.hfType)).u8(3).vec(d.V(p.position));
     k.u8(4).vec(d.V(p.size)).u8(5).vec(d.V(p.scale)).u8(6).vec(d.V(p.rotate));
-    k.u8(7).i32(d.I(p.segments)).u8(8).i32(p.kind = 1 + i % 7);
+    k.u8(7).i32(p.segments = 3 + i % 13).u8(8).i32(p.kind = 1 + i % 7);
     k.u8(9).f64(d.D(p.r1)).u8(10).f64(d.D(p.r2)).u8(11).f64(d.D(p.length));
     k.u8(12).u8(p.flags = static_cast<uint8_t>(i));
     char texture[kTextureNameSize] = {};
     if (i % 2) snprintf(texture, sizeof texture, "Texture_%d", i);
-    Object(f, CloneObjectRecord(&p, KIND_PRIMITIVE), KIND_PRIMITIVE, texture, i & 0x0f, k);
+    Object(f, CloneObjectRecord(&p, KIND_PRIMITIVE), KIND_PRIMITIVE, texture, i & 3, k);
   };
   for (int i = 0; i < 7000; ++i) primitive(i);
   {
@@ -238,7 +238,7 @@ TEST_F(FilesTest, ALargeDrawingMatchesItsByteTablesWrittenEitherWay) {
     std::vector<Vector3> pts(50000);
     Bytes k;
     k.u8(1).i32(p.kind = POLY_POLYLINE).u8(2).vec(d.V(p.pointA)).u8(3).vec(d.V(p.pointB));
-    k.u8(4).f64(d.D(p.angle)).u8(5).u8(p.flags = 0x01).u8(6).i32(d.I(p.steps));
+    k.u8(4).f64(d.D(p.angle)).u8(5).u8(p.flags = 0x01).u8(6).i32(p.steps = 16);
     k.u8(7).u8(p.segsN = 3).u8(8).u8(p.segsM = 4).u8(9).i32(p.nPoints = 50000).u8(10);
     for (Vector3& q : pts) k.vec(d.V(q));
     p.points = pts.data();
@@ -258,4 +258,10 @@ TEST_F(FilesTest, ALargeDrawingMatchesItsByteTablesWrittenEitherWay) {
     EXPECT_EQ(written.size(), f.b.size()) << "limit " << limit;
     EXPECT_EQ(at, f.b.size()) << "limit " << limit << ": first difference at byte " << at;
   }
+  // Read back in pieces of its own, the drawing saves the same bytes again.
+  FreeAllLayers();
+  NewLayerAtHead();
+  ASSERT_EQ(LoadWorkFile((work + "/large.qvb").c_str()), 1);
+  ASSERT_EQ(SaveWorkFile((work + "/again.qvb").c_str()), 1);
+  EXPECT_TRUE(ReadFile(work + "/again.qvb") == f.b);
 }
