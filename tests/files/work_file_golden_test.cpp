@@ -221,7 +221,7 @@ TEST_F(FilesTest, ALargeDrawingMatchesItsByteTablesWrittenEitherWay) {
   f.u8(5);
   auto primitive = [&](int i) {
     PrimitiveRecord p;
-    if (i % 3 == 0) snprintf(p.fileName, sizeof p.fileName, "h%07d.gif", i);
+    if (i % 3 == 0) snprintf(p.fileName, sizeof p.fileName, "h%07d.gif", i % 100000);
     Bytes k;
     k.u8(1).text(p.fileName, 13).u8(2).i32(d.I(p.hfType)).u8(3).vec(d.V(p.position));
     k.u8(4).vec(d.V(p.size)).u8(5).vec(d.V(p.scale)).u8(6).vec(d.V(p.rotate));
