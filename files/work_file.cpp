@@ -124,8 +124,9 @@ int SaveWorkFile(const char* path) {
   Replacement replacement;
   FILE* f = OpenReplacement(path, "wb", &replacement);
   if (!f) return 0;  // the command that saves reports it
-  static char buffer[65536];
-  setvbuf(f, buffer, _IOFBF, sizeof buffer);
+  // The writes gather in a buffer of their own (work_file_stream.cpp) and go to the file in
+  // large whole pieces: a stdio buffer as well would only copy every byte once more.
+  setvbuf(f, nullptr, _IONBF, 0);
   WorkFileHandle = f;
   WriteError = 0;
   ResetWorkFileBuffers();

@@ -193,6 +193,8 @@ inline const unsigned char* DecodeInPlace(void* record, const WorkField& f, cons
 // loop over its sub-tags and decoded with one loop per type, no branch per field.
 constexpr int kPlanRows = 64;
 constexpr int kPlanTypes = WF_FIELD_NAME + 1;
+// The longest layout the writer writes in one step.
+constexpr size_t kPlanImageBytes = 1024;
 
 struct InOrderPlan {
   const WorkField* fields = nullptr;
@@ -205,6 +207,14 @@ struct InOrderPlan {
   uint8_t typeStart[kPlanTypes + 1];  // the rows of type t: byType[typeStart[t]..typeStart[t+1])
   bool usable = false;
   bool writable = false;  // every text as long on the way out as on the way in
+  // In the order of byType: each row's value offset in the layout, its field offset in the
+  // record and the range of an INT (lo > hi: any value).
+  uint32_t layoutAt[kPlanRows];
+  uint32_t recordAt[kPlanRows];
+  int32_t lo[kPlanRows], hi[kPlanRows];
+  // For the writer: the layout's sub-tags with zeros between them (a text is zero-filled after
+  // its end).
+  unsigned char image[kPlanImageBytes];
 };
 
 size_t ValueSize(const WorkField& f) {
@@ -257,9 +267,20 @@ const InOrderPlan& PlanOf(const WorkField* fields, int count) {
   }
   p->typeStart[kPlanTypes] = static_cast<uint8_t>(k);
   p->usable = ok && k == count && at + 1 <= sizeof ReadBuffer / 2;
-  p->writable = p->usable;
+  p->writable = p->usable && p->bytes <= kPlanImageBytes;
   for (int i = 0; i < count; ++i)
     if (fields[i].type >= WF_FIELD_TEXT && fields[i].size > 64) p->writable = false;
+  for (int j = 0; p->usable && j < count; ++j) {
+    const WorkField& f = fields[p->byType[j]];
+    p->layoutAt[j] = p->valueAt[p->byType[j]];
+    p->recordAt[j] = static_cast<uint32_t>(f.offset);
+    p->lo[j] = f.lo;
+    p->hi[j] = f.hi;
+  }
+  if (p->writable) {
+    memset(p->image, 0, sizeof p->image);
+    for (int i = 0; i < count; ++i) p->image[p->tagAt[i]] = p->tag[i];
+  }
   last = p;
   return *p;
 }
@@ -272,91 +293,78 @@ bool DecodeInOrder(void* record, const InOrderPlan& plan, const unsigned char* b
   for (int i = 0; i < plan.count; ++i) differ |= b[plan.tagAt[i]] ^ plan.tag[i];
   if (differ) return false;
   char* base = static_cast<char*>(record);
+  const uint32_t* from = plan.layoutAt;
+  const uint32_t* to = plan.recordAt;
   // The numbers are checked on their bits (an exponent of all ones is an infinity or a NaN)
   // straight from the buffer, and copied from there.
   constexpr uint64_t kExponent = 0x7ff0000000000000u;
-  for (int k = plan.typeStart[WF_FIELD_VECTOR]; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
-    const int i = plan.byType[k];
-    const unsigned char* from = b + plan.valueAt[i];
+  int k = plan.typeStart[WF_FIELD_VECTOR];
+  for (; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
     uint64_t v[3];
-    memcpy(v, from, 24);
+    memcpy(v, b + from[k], 24);
     if ((v[0] & kExponent) != kExponent && (v[1] & kExponent) != kExponent &&
         (v[2] & kExponent) != kExponent)
-      memcpy(base + fields[i].offset, v, 24);
+      memcpy(base + to[k], v, 24);
     else
       ++WorkLoad.repairedValues;
   }
-  for (int k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
-    const int i = plan.byType[k];
+  for (k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
     uint64_t v;
-    memcpy(&v, b + plan.valueAt[i], 8);
+    memcpy(&v, b + from[k], 8);
     if ((v & kExponent) != kExponent)
-      memcpy(base + fields[i].offset, &v, 8);
+      memcpy(base + to[k], &v, 8);
     else
       ++WorkLoad.repairedValues;
   }
-  for (int k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k) {
-    const WorkField& f = fields[plan.byType[k]];
+  for (k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k) {
     int32_t v;
-    memcpy(&v, b + plan.valueAt[plan.byType[k]], 4);
-    if (f.lo <= f.hi) v = Clamp(v, f.lo, f.hi);
-    memcpy(base + f.offset, &v, 4);
+    memcpy(&v, b + from[k], 4);
+    if (plan.lo[k] <= plan.hi[k]) v = Clamp(v, plan.lo[k], plan.hi[k]);
+    memcpy(base + to[k], &v, 4);
   }
-  for (int k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k) {
-    const int i = plan.byType[k];
-    base[fields[i].offset] = static_cast<char>(b[plan.valueAt[i]]);
+  for (k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k)
+    base[to[k]] = static_cast<char>(b[from[k]]);
+  for (k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
+    const int32_t v = b[from[k]];
+    memcpy(base + to[k], &v, 4);
   }
-  for (int k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
-    const int i = plan.byType[k];
-    const int32_t v = b[plan.valueAt[i]];
-    memcpy(base + fields[i].offset, &v, 4);
-  }
-  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
+  for (k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
     const WorkField& f = fields[plan.byType[k]];
-    TakeText(record, f, b + plan.valueAt[plan.byType[k]], static_cast<int>(ValueSize(f)));
+    TakeText(record, f, b + from[k], static_cast<int>(ValueSize(f)));
   }
   return true;
 }
 
 // Writes every row in the plan's layout straight into the write buffer when it has room (and
-// no error or test limit is pending); false when the general road must write them.
+// no error or test limit is pending); false when the general road must write them. The image
+// gives the sub-tags and the zeros, the values are copied over it type by type.
 bool WriteInOrder(const void* record, const WorkField* fields, int count) {
   const InOrderPlan& plan = PlanOf(fields, count);
-  if (!plan.writable || WriteHave + plan.bytes > sizeof WriteBuffer || WriteError ||
-      WorkFileWriteLimit >= 0 || !WorkFileHandle)
-    return false;
-  unsigned char* b = WriteBuffer + WriteHave;
+  unsigned char* b;
+  if (!plan.writable || !(b = WriteRoom(plan.bytes))) return false;
   const char* base = static_cast<const char*>(record);
-  for (int i = 0; i < count; ++i) b[plan.tagAt[i]] = static_cast<unsigned char>(fields[i].subtag);
-  for (int k = plan.typeStart[WF_FIELD_VECTOR]; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) {
-    const int i = plan.byType[k];
-    memcpy(b + plan.valueAt[i], base + fields[i].offset, 24);
-  }
-  for (int k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k) {
-    const int i = plan.byType[k];
-    memcpy(b + plan.valueAt[i], base + fields[i].offset, 8);
-  }
-  for (int k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k) {
-    const int i = plan.byType[k];
-    memcpy(b + plan.valueAt[i], base + fields[i].offset, 4);
-  }
-  for (int k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k) {
-    const int i = plan.byType[k];
-    b[plan.valueAt[i]] = static_cast<unsigned char>(base[fields[i].offset]);
-  }
-  for (int k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
-    const int i = plan.byType[k];
+  memcpy(b, plan.image, plan.bytes);
+  const uint32_t* to = plan.layoutAt;
+  const uint32_t* from = plan.recordAt;
+  int k = plan.typeStart[WF_FIELD_VECTOR];
+  for (; k < plan.typeStart[WF_FIELD_VECTOR + 1]; ++k) memcpy(b + to[k], base + from[k], 24);
+  for (k = plan.typeStart[WF_FIELD_DOUBLE]; k < plan.typeStart[WF_FIELD_DOUBLE + 1]; ++k)
+    memcpy(b + to[k], base + from[k], 8);
+  for (k = plan.typeStart[WF_FIELD_INT]; k < plan.typeStart[WF_FIELD_INT + 1]; ++k)
+    memcpy(b + to[k], base + from[k], 4);
+  for (k = plan.typeStart[WF_FIELD_BYTE]; k < plan.typeStart[WF_FIELD_BYTE + 1]; ++k)
+    b[to[k]] = static_cast<unsigned char>(base[from[k]]);
+  for (k = plan.typeStart[WF_FIELD_SMALL]; k < plan.typeStart[WF_FIELD_SMALL + 1]; ++k) {
     int32_t v;
-    memcpy(&v, base + fields[i].offset, 4);
-    b[plan.valueAt[i]] = static_cast<unsigned char>(v);
+    memcpy(&v, base + from[k], 4);
+    b[to[k]] = static_cast<unsigned char>(v);
   }
-  for (int k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
-    const WorkField& f = fields[plan.byType[k]];
-    unsigned char* to = b + plan.valueAt[plan.byType[k]];
-    const size_t n = static_cast<size_t>(f.size);
-    const size_t len = strnlen(base + f.offset, n);
-    memcpy(to, base + f.offset, len);
-    memset(to + len, 0, n - len);
+  for (k = plan.typeStart[WF_FIELD_TEXT]; k < plan.typeStart[WF_FIELD_NAME + 1]; ++k) {
+    const char* text = base + from[k];
+    const size_t n = static_cast<size_t>(fields[plan.byType[k]].size);
+    size_t len = 0;
+    while (len < n && text[len]) ++len;
+    memcpy(b + to[k], text, len);
   }
   WriteHave += plan.bytes;
   return true;

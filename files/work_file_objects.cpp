@@ -8,6 +8,7 @@
 
 #include "files/work_file.h"
 #include "files/work_file_fields.h"
+#include "files/work_file_stream.h"
 #include "model/layer.h"
 #include "model/mesh.h"
 #include "model/records.h"
@@ -89,19 +90,25 @@ int WriteObjects(Layer* l) {
   ObjectNode* last = l->firstObject;
   while (last && last->next) last = last->next;
   for (ObjectNode* n = last; n; n = n->prev) {
-    // The head in one write: kind, texture name (zero-filled after its end), flags and the
-    // kind data tag.
-    unsigned char head[kObjectHead];
+    // The head in one write, made in place in the write buffer when it has room: kind,
+    // texture name (zero-filled after its end), flags and the kind data tag.
+    unsigned char own[kObjectHead];
+    unsigned char* head = WriteRoom(kObjectHead);
+    if (!head) head = own;
     head[0] = 1;
     head[1] = n->kind;
     head[2] = 2;
-    const size_t nameLength = strnlen(n->texture, kTextureNameSize);
+    size_t nameLength = 0;
+    while (nameLength < kTextureNameSize && n->texture[nameLength]) ++nameLength;
     memcpy(head + 3, n->texture, nameLength);
     memset(head + 3 + nameLength, 0, kTextureNameSize - nameLength);
     head[3 + kTextureNameSize] = 6;
     head[4 + kTextureNameSize] = n->flags;
     head[kObjectHead - 1] = WF_KIND_DATA;
-    if (!WriteBytes(head, static_cast<int>(kObjectHead))) return 0;
+    if (head != own)
+      WriteHave += kObjectHead;
+    else if (!WriteBytes(head, static_cast<int>(kObjectHead)))
+      return 0;
     int ok = 1;
     switch (n->kind) {
       case KIND_POLYLINE:

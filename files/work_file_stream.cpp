@@ -26,7 +26,7 @@ long WorkFileWriteLimit = -1;
 unsigned char ReadBuffer[kWorkBufferSize];
 size_t ReadAt = 0, ReadHave = 0;
 // The writes gather in a buffer that goes to the file in large pieces.
-unsigned char WriteBuffer[kWorkBufferSize];
+unsigned char WriteBuffer[kWorkWriteBufferSize];
 size_t WriteHave = 0;
 
 void ResetWorkFileBuffers() {
@@ -137,6 +137,9 @@ int FlushWorkFile() {
   return WriteError ? 0 : 1;
 }
 
+// The buffer goes to the file only when full, so every piece but the last is of the buffer's
+// size and starts at a multiple of it: the file's pages are written whole, in few writes. A
+// value that does not fit is split across two pieces.
 static int WriteRawSlow(const void* data, size_t n) {
   if (WriteError || !WorkFileHandle) {
     WriteError = 1;
@@ -150,21 +153,33 @@ static int WriteRawSlow(const void* data, size_t n) {
     }
     WorkFileWriteLimit -= static_cast<long>(n);
   }
-  if (WriteHave + n > sizeof WriteBuffer && !FlushWorkFile()) return 0;
-  if (n > sizeof WriteBuffer) {
-    if (fwrite(data, 1, n, WorkFileHandle) != n) WriteError = 1;
-    return WriteError ? 0 : 1;
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  while (n > 0) {
+    if (WriteHave == sizeof WriteBuffer && !FlushWorkFile()) return 0;
+    if (WriteHave == 0 && n >= sizeof WriteBuffer) {
+      // Whole pieces straight from the caller's bytes.
+      const size_t whole = n - n % sizeof WriteBuffer;
+      if (fwrite(p, 1, whole, WorkFileHandle) != whole) {
+        WriteError = 1;
+        return 0;
+      }
+      p += whole;
+      n -= whole;
+      continue;
+    }
+    const size_t take = sizeof WriteBuffer - WriteHave < n ? sizeof WriteBuffer - WriteHave : n;
+    memcpy(WriteBuffer + WriteHave, p, take);
+    WriteHave += take;
+    p += take;
+    n -= take;
   }
-  memcpy(WriteBuffer + WriteHave, data, n);
-  WriteHave += n;
   return 1;
 }
 
 // Most values fit in the buffer with no error and no test limit set: one copy of a known size.
 static inline int WriteRaw(const void* data, size_t n) {
-  if (WriteHave + n <= sizeof WriteBuffer && !WriteError && WorkFileWriteLimit < 0 &&
-      WorkFileHandle) {
-    memcpy(WriteBuffer + WriteHave, data, n);
+  if (unsigned char* to = WriteRoom(n)) {
+    memcpy(to, data, n);
     WriteHave += n;
     return 1;
   }

@@ -8,14 +8,27 @@
 #include "files/work_file.h"
 #include "model/vector3.h"
 
-constexpr size_t kWorkBufferSize = 65536;
+// The reads take the file in pieces of this size.
+constexpr size_t kWorkBufferSize = 1 << 19;
+// The writes go to the file in pieces of this size (the last one shorter).
+constexpr size_t kWorkWriteBufferSize = 1 << 20;
 
 // The read buffer: ReadBuffer[ReadAt..ReadHave) is read from the file and not yet taken.
 extern unsigned char ReadBuffer[kWorkBufferSize];
 extern size_t ReadAt, ReadHave;
 // The write buffer: WriteBuffer[0..WriteHave) is gathered and not yet handed to the file.
-extern unsigned char WriteBuffer[kWorkBufferSize];
+extern unsigned char WriteBuffer[kWorkWriteBufferSize];
 extern size_t WriteHave;
+
+// n bytes of room at the end of the write buffer, for a writer that fills them in place and
+// then counts them with WriteHave += n; null when the buffer lacks the room or a write error
+// or test limit is pending (WriteBytes and the like then take the bytes).
+inline unsigned char* WriteRoom(size_t n) {
+  if (WriteHave + n > kWorkWriteBufferSize || WriteError || WorkFileWriteLimit >= 0 ||
+      !WorkFileHandle)
+    return nullptr;
+  return WriteBuffer + WriteHave;
+}
 
 // Reads n bytes through the buffer, refilling it as needed; false (out zeroed, WorkFileEnded
 // set) when the file ends first.

@@ -137,16 +137,15 @@ int OutputQuad(Vector3 quad[4], int mask) {
 int OutputMeshQuad(Vector3 quad[4], int row, int col, int preTransformed) {
   if (FaceModeTransforms() && !preTransformed) XformPointsForDisplay(quad, 4);
   if (FaceOutMode != FACE_SCREEN) return EmitQuadFace(quad);
-  if (col == 0) {
-    ModelMoveTo(&quad[3]);
-    if (ModelLineTo(&quad[0])) return 1;
-  } else {
-    ModelMoveTo(&quad[0]);
-  }
-  if (ModelLineTo(&quad[1])) return 1;
-  if (ModelLineTo(&quad[2])) return 1;
-  if (row == 1 && ModelLineTo(&quad[3])) return 1;
-  return 0;
+  // Column 0 first draws its left edge (c3 to c0); row 1 closes the quad (c2 to c3).
+  static const EdgeSteps kMeshQuad[4] = {
+      {{{0, 0}, {1, 1}, {2, 1}}, 3},
+      {{{0, 0}, {1, 1}, {2, 1}, {3, 1}}, 4},
+      {{{3, 0}, {0, 1}, {1, 1}, {2, 1}}, 4},
+      {{{3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}, 5},
+  };
+  const EdgeSteps& e = kMeshQuad[(col == 0 ? 2 : 0) + (row == 1 ? 1 : 0)];
+  return ModelPenPath(quad, 4, e.steps, e.count);
 }
 
 void ResetFaceSinkState() {

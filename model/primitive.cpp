@@ -404,22 +404,22 @@ int TessBox(PrimitiveRecord* r) {
   double X = ScratchPrimitive.size.x, Y = ScratchPrimitive.size.y, Z = ScratchPrimitive.size.z;
   Vector3 o(0, 0, 0), z(0, 0, Z), xz(X, 0, Z), x(X, 0, 0), xyz(X, Y, Z), xy(X, Y, 0), yz(0, Y, Z), y(0, Y, 0);
   int result = 0;
-  if (BoxQuad(o, z, xz, x, 0, 1) || BoxQuad(x, xz, xyz, xy, 0, 1) || BoxQuad(xy, xyz, yz, y, 0, 1) ||
+  if (FaceOutMode == FACE_SCREEN) {
+    // The four sides as EmitPrimitiveFace draws a face of row 0, column 1 (c1, c2, c3, back to
+    // c0), then a height field's two ridge lines, as one pen path.
+    Vector3 c[21] = {o, z,  xz,  x, x, xz, xyz, xy,
+                     xy, xyz, yz, y, y, yz, z,   o,
+                     Vector3(X / 2, Y, Z / 2), o, x, z, xz};
+    static const PenStep kSides[22] = {{1, 0},  {2, 1},  {3, 1},  {0, 1},  {5, 0},  {6, 1},
+                                       {7, 1},  {4, 1},  {9, 0},  {10, 1}, {11, 1}, {8, 1},
+                                       {13, 0}, {14, 1}, {15, 1}, {12, 1}, {17, 0}, {16, 1},
+                                       {18, 1}, {19, 0}, {16, 1}, {20, 1}};
+    const bool field = ScratchPrimitive.kind == PRIM_HEIGHTFIELD;
+    PlacePoints(c, field ? 21 : 16);
+    result = ModelPenPath(c, field ? 21 : 16, kSides, field ? 22 : 16);
+  } else if (BoxQuad(o, z, xz, x, 0, 1) || BoxQuad(x, xz, xyz, xy, 0, 1) || BoxQuad(xy, xyz, yz, y, 0, 1) ||
       BoxQuad(y, yz, z, o, 0, 1)) {
     result = 1;
-  } else if (FaceOutMode == FACE_SCREEN) {
-    if (ScratchPrimitive.kind == PRIM_HEIGHTFIELD) {
-      Vector3 c[5] = {Vector3(X / 2, Y, Z / 2), o, x, z, xz};
-      PlacePoints(c, 5);
-      Vector3 top = c[0], p0 = c[1], p1 = c[2], p2 = c[3], p3 = c[4];
-      ModelMoveTo(&p0);
-      if (ModelLineTo(&top) || ModelLineTo(&p1)) {
-        result = 1;
-      } else {
-        ModelMoveTo(&p2);
-        if (ModelLineTo(&top) || ModelLineTo(&p3)) result = 1;
-      }
-    }
   } else {
     BoxQuad(o, x, xy, y, 0, 0);
     BoxQuad(z, xz, xyz, yz, 0, 0);

@@ -317,30 +317,21 @@ struct PathPoint {
 // PenPath3D in a parallel view drawing normally, the path starting with a move: each point is
 // projected, placed against the rectangle and turned into pixels once, and the line state
 // (the pen, LastLine*) is written once at the end, as the last step taken leaves it.
-int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep* steps,
-                 int nSteps, PathPoint* at) {
-  const ClipRect c = v->clipRect;
-  const ParallelView view = ParallelViewOf(v);
-  for (int i = 0; i < nPoints; ++i) {
-    PathPoint& q = at[i];
-    ScreenOf(view, &points[i], &q.x, &q.y);
-    if (!Finite(q.x) || !Finite(q.y)) {
-      q.where = kNotFinite;
-      continue;
-    }
-    q.where = (q.x < c.xmin ? kBeyondLeft : 0) | (q.x > c.xmax ? kBeyondRight : 0) |
-              (q.y < c.ymin ? kBeyondTop : 0) | (q.y > c.ymax ? kBeyondBottom : 0);
-    if (!q.where) {
-      q.px = LinePixel(q.x);
-      q.py = LinePixel(q.y);
-    }
-  }
+// Where a path's points lie together: some inside and some not, every one inside, or every
+// one beyond the same edge (no line of the path draws anything).
+enum PathPlace { kPathMixed, kPathInside, kPathBeyond };
+
+// The steps of a plain pen path over its placed points, the line state left in pen, end,
+// start and from (see PlainPenPath); 1 when the break poll ends it.
+template <PathPlace place>
+int TakePlainSteps(const ClipRect& c, const PenStep* steps, int nSteps, const PathPoint* at,
+                   int* penOut, int* endOut, int* startOut, int* fromOut) {
   int r = 0;
   int pen = steps[0].index;  // the pen's point
   int end = pen;             // the point LastLineEnd holds
   int start = -1;            // the point LastLineStart holds, -1 while no line was taken
   int from = -1;             // the pen end of the last line taken
-  int drawnTo = -1;  // the point the screen's own pen stands at after an uncut line
+  int drawnTo = -1;          // the point the screen's own pen stands at after an uncut line
   for (int k = 1; k < nSteps; ++k) {
     const int i = steps[k].index;
     if (!steps[k].line) {
@@ -353,13 +344,13 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
     const PathPoint& a = at[pen];
     const PathPoint& b = at[i];
     pen = i;
-    const unsigned either = a.where | b.where;
-    if (!either) {
+    if (place == kPathBeyond) continue;
+    if (place == kPathInside || !(a.where | b.where)) {
       if (drawnTo != from) X11_MoveTo(a.px, a.py);
       X11_LineTo(b.px, b.py);
       drawnTo = i;
     } else {
-      if ((either & kNotFinite) || (a.where & b.where)) continue;
+      if (((a.where | b.where) & kNotFinite) || (a.where & b.where)) continue;
       double px = a.x, py = a.y, ex = b.x, ey = b.y;
       if (CutToRect(c, &px, &py, &ex, &ey)) {
         X11_MoveTo(LinePixel(px), LinePixel(py));
@@ -372,6 +363,43 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
       break;
     }
   }
+  *penOut = pen;
+  *endOut = end;
+  *startOut = start;
+  *fromOut = from;
+  return r;
+}
+
+// PenPath3D in a parallel view drawing normally, the path starting with a move: each point is
+// projected, placed against the rectangle and turned into pixels once, and the line state
+// (the pen, LastLine*) is written once at the end, as the last step taken leaves it.
+int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep* steps,
+                 int nSteps, PathPoint* at) {
+  const ClipRect c = v->clipRect;
+  const ParallelView view = ParallelViewOf(v);
+  unsigned any = 0, every = ~0u;
+  for (int i = 0; i < nPoints; ++i) {
+    PathPoint& q = at[i];
+    ScreenOf(view, &points[i], &q.x, &q.y);
+    if (!Finite(q.x) || !Finite(q.y)) {
+      q.where = kNotFinite;
+    } else {
+      q.where = (q.x < c.xmin ? kBeyondLeft : 0) | (q.x > c.xmax ? kBeyondRight : 0) |
+                (q.y < c.ymin ? kBeyondTop : 0) | (q.y > c.ymax ? kBeyondBottom : 0);
+      if (!q.where) {
+        q.px = LinePixel(q.x);
+        q.py = LinePixel(q.y);
+      }
+    }
+    any |= q.where;
+    every &= q.where;
+  }
+  int pen, end, start, from;
+  const int r =
+      !any ? TakePlainSteps<kPathInside>(c, steps, nSteps, at, &pen, &end, &start, &from)
+      : (every & ~kNotFinite)
+          ? TakePlainSteps<kPathBeyond>(c, steps, nSteps, at, &pen, &end, &start, &from)
+          : TakePlainSteps<kPathMixed>(c, steps, nSteps, at, &pen, &end, &start, &from);
   if (start >= 0) {
     LastLineStart = points[start];
     LastLineScreen = {at[from].x, at[from].y, at[end].x, at[end].y};

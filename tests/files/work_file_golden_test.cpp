@@ -1,7 +1,9 @@
 // The work file against bytes built from the format's tables, field by field, every value
 // different from every other, so that two fields written in each other's place show.
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/render_settings.h"
 #include "files/work_file.h"
@@ -205,4 +207,61 @@ TEST_F(FilesTest, WorkFileMatchesItsByteTables) {
   while (at < written.size() && at < f.b.size() && written[at] == f.b[at]) ++at;
   EXPECT_EQ(written.size(), f.b.size());
   EXPECT_EQ(at, f.b.size()) << "first difference at byte " << at;
+}
+
+// A drawing of some megabytes goes to the file in pieces: the records and values that fall
+// across the end of a piece come out whole, both where whole records are made in place and
+// where every value is written on its own (as while a write limit is set).
+TEST_F(FilesTest, ALargeDrawingMatchesItsByteTablesWrittenEitherWay) {
+  ASSERT_EQ(SaveWorkFile((work + "/empty.qvb").c_str()), 1);
+  const std::string empty = ReadFile(work + "/empty.qvb");
+  Distinct d;
+  Bytes f;
+  f.b = empty.substr(0, empty.size() - 1);  // all but the end tag
+  f.u8(5);
+  auto primitive = [&](int i) {
+    PrimitiveRecord p;
+    if (i % 3 == 0) snprintf(p.fileName, sizeof p.fileName, "h%07d.gif", i % 100000);
+    Bytes k;
+    k.u8(1).text(p.fileName, 13).u8(2).i32(d.I(p.hfType)).u8(3).vec(d.V(p.position));
+    k.u8(4).vec(d.V(p.size)).u8(5).vec(d.V(p.scale)).u8(6).vec(d.V(p.rotate));
+    k.u8(7).i32(p.segments = 3 + i % 13).u8(8).i32(p.kind = 1 + i % 7);
+    k.u8(9).f64(d.D(p.r1)).u8(10).f64(d.D(p.r2)).u8(11).f64(d.D(p.length));
+    k.u8(12).u8(p.flags = static_cast<uint8_t>(i));
+    char texture[kTextureNameSize] = {};
+    if (i % 2) snprintf(texture, sizeof texture, "Texture_%d", i);
+    Object(f, CloneObjectRecord(&p, KIND_PRIMITIVE), KIND_PRIMITIVE, texture, i & 3, k);
+  };
+  for (int i = 0; i < 7000; ++i) primitive(i);
+  {
+    PolyObject p;
+    std::vector<Vector3> pts(50000);
+    Bytes k;
+    k.u8(1).i32(p.kind = POLY_POLYLINE).u8(2).vec(d.V(p.pointA)).u8(3).vec(d.V(p.pointB));
+    k.u8(4).f64(d.D(p.angle)).u8(5).u8(p.flags = 0x01).u8(6).i32(p.steps = 16);
+    k.u8(7).u8(p.segsN = 3).u8(8).u8(p.segsM = 4).u8(9).i32(p.nPoints = 50000).u8(10);
+    for (Vector3& q : pts) k.vec(d.V(q));
+    p.points = pts.data();
+    Object(f, ClonePolyObject(p), KIND_POLYLINE, "Line", 0, k);
+  }
+  for (int i = 7000; i < 12000; ++i) primitive(i);
+  f.u8(102).u8(0xFF);
+  ASSERT_GT(f.b.size(), 3u << 20);
+
+  for (long limit : {-1L, 1L << 40}) {
+    WorkFileWriteLimit = limit;
+    ASSERT_EQ(SaveWorkFile((work + "/large.qvb").c_str()), 1);
+    WorkFileWriteLimit = -1;
+    const std::string written = ReadFile(work + "/large.qvb");
+    size_t at = 0;
+    while (at < written.size() && at < f.b.size() && written[at] == f.b[at]) ++at;
+    EXPECT_EQ(written.size(), f.b.size()) << "limit " << limit;
+    EXPECT_EQ(at, f.b.size()) << "limit " << limit << ": first difference at byte " << at;
+  }
+  // Read back in pieces of its own, the drawing saves the same bytes again.
+  FreeAllLayers();
+  NewLayerAtHead();
+  ASSERT_EQ(LoadWorkFile((work + "/large.qvb").c_str()), 1);
+  ASSERT_EQ(SaveWorkFile((work + "/again.qvb").c_str()), 1);
+  EXPECT_TRUE(ReadFile(work + "/again.qvb") == f.b);
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/text.h"
 #include "files/render_settings.h"
@@ -447,6 +448,79 @@ TEST_F(FilesTest, NonFiniteNumbersInAWholeRecordKeepTheValueBefore) {
   EXPECT_EQ(read[0]->segments, 32);
   std::string t = CmdTranscript();
   EXPECT_NE(t.find("invalid values replaced"), std::string::npos) << t;
+}
+
+// A record in the layout the writer gives it is read in one step, one in any other layout
+// field by field: the same values, in reverse order, make the same drawing and the same
+// warnings. Among them are numbers that are not finite, ints out of their range, and texts
+// with control characters and without a NUL.
+TEST_F(FilesTest, WholeRecordsReadAsFieldByField) {
+  using Fields = std::vector<Bytes>;  // one sub-tag and its value each
+  auto record = [](const Fields& fields, bool reversed, int endTag) {
+    Bytes r;
+    for (size_t i = 0; i < fields.size(); ++i)
+      r.b += fields[reversed ? fields.size() - 1 - i : i].b;
+    return r.u8(endTag).b;
+  };
+  auto layer = [](int number, const char* name, int colour, const Vector3& translate) {
+    Fields f(15);
+    f[0].u8(1).i32(number), f[1].u8(2).text(name, 12), f[2].u8(3).text("Tex\x02ture", 21);
+    f[3].u8(4).i32(1), f[4].u8(5).i32(colour), f[5].u8(6).i32(1), f[6].u8(7).i32(0);
+    f[7].u8(8).i32(-1), f[8].u8(9).i32(7), f[9].u8(10).vec(translate);
+    f[10].u8(11).vec(1, 2, 3), f[11].u8(12).vec(4, 5, 6), f[12].u8(13).vec(-0.0, 7, 8);
+    f[13].u8(14).vec(9, 10, INFINITY), f[14].u8(15).vec(11, 12, 13);
+    return f;
+  };
+  auto primitive = [](const char* file, const Vector3& position, double r1, int segments) {
+    Fields f(12);
+    f[0].u8(1).text(file, 13), f[1].u8(2).i32(3), f[2].u8(3).vec(position);
+    f[3].u8(4).vec(1, 2, 3), f[4].u8(5).vec(0.5, 0.25, 2), f[5].u8(6).vec(10, 20, 30);
+    f[6].u8(7).i32(segments), f[7].u8(8).i32(PRIM_HEIGHTFIELD), f[8].u8(9).f64(r1);
+    f[9].u8(10).f64(-0.0), f[10].u8(11).f64(2.5), f[11].u8(12).u8(0xA5);
+    return f;
+  };
+  auto light = [](const Vector3& colour, double radius) {
+    Fields f(13);
+    f[0].u8(1).u8(LIGHT_SPOT), f[1].u8(2).vec(5, 5, 5), f[2].u8(3).vec(colour);
+    f[3].u8(4).i32(8), f[4].u8(5).i32(2), f[5].u8(6).i32(3), f[6].u8(7).f64(1.5);
+    f[7].u8(8).f64(NAN), f[8].u8(9).i32(1), f[9].u8(10).vec(0, 0, 1), f[10].u8(11).f64(radius);
+    f[11].u8(12).f64(45), f[12].u8(13).i32(6);
+    return f;
+  };
+  auto object = [&](int kind, const Fields& fields, bool reversed) {
+    Bytes o;
+    o.u8(1).u8(kind).u8(2).text("Jade", 21).u8(6).u8(1).u8(100);
+    return o.b + record(fields, reversed, 101);
+  };
+  auto file = [&](bool reversed) {
+    Bytes f;
+    f.header();
+    f.b += "\x04" + record(layer(1, "Twelve_chars", 300, Vector3(NAN, 1, 2)), reversed, 0xFF);
+    f.b += "\x04" + record(layer(2, "Second", -4, Vector3(1, 2, 3)), reversed, 0xFF);
+    f.u8(5);
+    f.b += object(KIND_PRIMITIVE, primitive("hills.gif", Vector3(1, 2, 3), 4, 16), reversed);
+    f.b += object(KIND_PRIMITIVE, primitive("a\x01z\x1f.gif", Vector3(INFINITY, 2, 3), NAN, 0),
+                  reversed);
+    f.b += object(KIND_PRIMITIVE, primitive("twelve_chars", Vector3(-1, -2, -3), 5, 24), reversed);
+    f.b += object(KIND_LIGHT, light(Vector3(1, 0.5, 0.25), 30), reversed);
+    f.b += object(KIND_LIGHT, light(Vector3(1, NAN, 0), INFINITY), reversed);
+    f.u8(102).u8(0xFF);
+    return f.b;
+  };
+  std::string saved[2], said[2];
+  for (int reversed = 0; reversed < 2; ++reversed) {
+    WriteFile(work + "/records.qvb", file(reversed));
+    CmdTranscriptClear();
+    ASSERT_EQ(LoadWorkFile((work + "/records.qvb").c_str()), 1);
+    said[reversed] = CmdTranscript();
+    saved[reversed] = Save(work + "/records.qvb");
+  }
+  EXPECT_NE(said[0].find("invalid values replaced"), std::string::npos) << said[0];
+  EXPECT_EQ(said[0], said[1]);
+  EXPECT_TRUE(saved[0] == saved[1]);
+  ASSERT_NE(FirstLayer->next, nullptr);
+  EXPECT_EQ(FirstLayer->colour, 255);
+  EXPECT_EQ(FirstLayer->next->colour, 0);
 }
 
 // Counts in a file beyond what the commands make are held to it, with the warning: a ring and

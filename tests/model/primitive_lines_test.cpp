@@ -101,4 +101,46 @@ TEST_F(PrimitiveLinesTest, GridLinesAreTheCellsLinesInCellOrder) {
   }
 }
 
+// A box's screen lines are its four sides' (the first four faces the DXF output hands over),
+// each as a face of row 0, column 1: c1 -> c2 -> c3 -> c0; a height field adds its two ridge
+// lines from the bottom corners over the top's centre.
+TEST_F(PrimitiveLinesTest, BoxLinesAreItsSidesLinesAndAHeightFieldsRidges) {
+  for (int kind : {PRIM_CUBE, PRIM_HEIGHTFIELD}) {
+    PrimitiveRecord r;
+    r.kind = kind;
+    r.size = Vector3(1.25, 2, 3.5);
+    r.scale = Vector3(1, 0.5, 2);
+    r.rotate = Vector3(10, 0, 30);
+    r.position = Vector3(-1, 2, 0.5);
+    DxfFaces.clear();
+    Hooks.dxfFace = KeepDxfFace;
+    FaceOutMode = FACE_DXF;
+    DrawPrimitive(&r);
+    FaceOutMode = FACE_SCREEN;
+    ASSERT_EQ(DxfFaces.size(), 6u);
+    std::vector<Segment> expected;
+    for (int f = 0; f < 4; ++f) {
+      const Vector3* c = DxfFaces[f].c;
+      expected.push_back({c[1], c[2]});
+      expected.push_back({c[2], c[3]});
+      expected.push_back({c[3], c[0]});
+    }
+    Rec.lines.clear();
+    Rec.stopAfter = -1;
+    EXPECT_EQ(DrawPrimitive(&r), 0);
+    ASSERT_EQ(Rec.lines.size(), kind == PRIM_CUBE ? 12u : 16u) << kind;
+    if (kind == PRIM_HEIGHTFIELD) {
+      const Vector3* side = DxfFaces[0].c;  // o, z, xz, x
+      const Vector3 top = Rec.lines[12].b;
+      expected.push_back({side[0], top});
+      expected.push_back({top, side[3]});
+      expected.push_back({side[1], top});
+      expected.push_back({top, side[2]});
+    }
+    for (size_t k = 0; k < expected.size(); ++k)
+      EXPECT_TRUE(SameBits(Rec.lines[k].a, expected[k].a) && SameBits(Rec.lines[k].b, expected[k].b))
+          << kind << ", line " << k;
+  }
+}
+
 }  // namespace
