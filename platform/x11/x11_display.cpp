@@ -251,8 +251,12 @@ int X11_SetVideoMode(int mode) {
   XDefineCursor(d, Port.window, Port.cursor);
 
   // The window manager's close button becomes a close request instead of a killed client.
-  Port.wmProtocols = XInternAtom(d, "WM_PROTOCOLS", False);
-  Port.wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  // Both atoms in one round trip.
+  char* names[2] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW")};
+  Atom atoms[2] = {};
+  XInternAtoms(d, names, 2, False, atoms);
+  Port.wmProtocols = atoms[0];
+  Port.wmDeleteWindow = atoms[1];
   XSetWMProtocols(d, Port.window, &Port.wmDeleteWindow, 1);
 
   OpenWakePipe();
