@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,12 @@
 #include "platform/common/port_common.h"
 #include "platform/x11.h"
 #include "platform/x11/x11_port.h"
+
+#if QVB_HAVE_XCB
+#include <xcb/xcb.h>
+// libX11-xcb's one function (its header is not installed everywhere the library is).
+extern "C" xcb_connection_t* XGetXCBConnection(Display* dpy);
+#endif
 
 X11PortState Port = {};
 volatile sig_atomic_t WakePipeRead = -1, WakePipeWrite = -1;
@@ -101,6 +108,32 @@ void DrainWakePipe() {
 }
 
 }  // namespace
+
+XFontStruct* X11PortLoadFont(Display* d, const char* name) {
+#if QVB_HAVE_XCB
+  // For a name that ends in "-*", XLoadQueryFont first reads the locale database from disk
+  // (twice) to try the name with the locale's character set in place of the last field;
+  // it does so only where the fields before spell that set's registry. The program never
+  // sets a locale, so Xlib's is C and the set ISO8859-1. Any other such name is opened
+  // here with the same OpenFont and query, without the detour; a name the server does not
+  // know comes back as an error of the open, taken here as XLoadQueryFont takes it.
+  xcb_connection_t* x = Port.fontsThroughXlib ? nullptr : XGetXCBConnection(d);
+  const size_t n = strlen(name);
+  if (x && n >= 9 && n < 0xffff && strcmp(name + n - 2, "-*") == 0 &&
+      strncasecmp(name + n - 9, "ISO8859", 7) != 0) {
+    const Font fid = xcb_generate_id(x);
+    const xcb_void_cookie_t open = xcb_open_font_checked(x, fid, uint16_t(n), name);
+    XFontStruct* font = XQueryFont(d, fid);
+    if (xcb_generic_error_t* error = xcb_request_check(x, open)) {
+      free(error);
+      if (font) XFreeFontInfo(nullptr, font, 1);
+      return nullptr;
+    }
+    return font;
+  }
+#endif
+  return XLoadQueryFont(d, name);
+}
 
 // ---- line batching -----------------------------------------------------------------------
 // A redraw is hundreds of thousands of lines. Sent one by one to the pixmap and then the
@@ -212,8 +245,8 @@ int X11_SetVideoMode(int mode) {
   // A new pixmap holds whatever the server had there: start from black.
   XFillRectangle(d, Port.pixmap, Port.copyGc, 0, 0, w, h);
 
-  Port.font = XLoadQueryFont(d, "-misc-fixed-*-*-*-*-12-*-*-*-*-80-*-*");
-  if (!Port.font) Port.font = XLoadQueryFont(d, "fixed");
+  Port.font = X11PortLoadFont(d, "-misc-fixed-*-*-*-*-12-*-*-*-*-80-*-*");
+  if (!Port.font) Port.font = X11PortLoadFont(d, "fixed");
   if (!Port.font) {
     fputs("Huh?  No font!  Bailing out\n", stderr);
     exit(1);
@@ -245,8 +278,12 @@ int X11_SetVideoMode(int mode) {
   XDefineCursor(d, Port.window, Port.cursor);
 
   // The window manager's close button becomes a close request instead of a killed client.
-  Port.wmProtocols = XInternAtom(d, "WM_PROTOCOLS", False);
-  Port.wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  // Both atoms in one round trip.
+  char* names[2] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW")};
+  Atom atoms[2] = {};
+  XInternAtoms(d, names, 2, False, atoms);
+  Port.wmProtocols = atoms[0];
+  Port.wmDeleteWindow = atoms[1];
   XSetWMProtocols(d, Port.window, &Port.wmDeleteWindow, 1);
 
   OpenWakePipe();
@@ -440,6 +477,55 @@ void X11_OutText(const char* text) {
 
 // ---- palette --------------------------------------------------------------------------------
 
+namespace {
+
+// Each entry's colour in a cell of the colormap (Port.rgb holds what is asked), one
+// XAllocColor after the other: a round trip each. A refused entry keeps its old pixel.
+void AllocateColoursOneByOne(Display* d) {
+  for (int i = 0; i < 256; ++i) {
+    XColor c = {};
+    c.red = Port.rgb[i][0];
+    c.green = Port.rgb[i][1];
+    c.blue = Port.rgb[i][2];
+    c.flags = DoRed | DoGreen | DoBlue;
+    Port.allocated[i] = XAllocColor(d, Port.colormap, &c) != 0;
+    if (Port.allocated[i]) Port.pixel[i] = c.pixel;
+  }
+}
+
+// The same 256 requests in the same order, all sent before the first reply is awaited: the
+// table costs one round trip instead of 256 (at start-up that wait was most of the time to
+// the first prompt). A refused entry (the colormap full) comes back as an error in its
+// place and stays unallocated, as XAllocColor leaves it. False where Xlib has no XCB side.
+bool AllocateColoursTogether(Display* d) {
+#if QVB_HAVE_XCB
+  xcb_connection_t* x = XGetXCBConnection(d);
+  if (!x) return false;
+  xcb_alloc_color_cookie_t cookie[256];
+  for (int i = 0; i < 256; ++i)
+    cookie[i] = xcb_alloc_color(x, xcb_colormap_t(Port.colormap), Port.rgb[i][0], Port.rgb[i][1],
+                                Port.rgb[i][2]);
+  for (int i = 0; i < 256; ++i) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_alloc_color_reply_t* reply = xcb_alloc_color_reply(x, cookie[i], &error);
+    Port.allocated[i] = reply != nullptr;
+    if (reply) Port.pixel[i] = reply->pixel;
+    free(reply);
+    free(error);
+  }
+  return true;
+#else
+  (void)d;
+  return false;
+#endif
+}
+
+}  // namespace
+
+void X11PortSetColoursOneByOne(int on) {
+  Port.coloursOneByOne = on ? 1 : 0;
+}
+
 int X11_RemapAllPalette(const long colours[256]) {
   if (!Port.live) return 0;
   X11PortFlushLines();
@@ -453,16 +539,9 @@ int X11_RemapAllPalette(const long colours[256]) {
     if (n) XFreeColors(d, Port.colormap, cells, n, 0);
   }
   Port.paletteAllocated = 1;
-  for (int i = 0; i < 256; ++i) {
-    XColor c = {};
-    PaletteComponents(colours[i], &c.red, &c.green, &c.blue);
-    c.flags = DoRed | DoGreen | DoBlue;
-    Port.rgb[i][0] = c.red;
-    Port.rgb[i][1] = c.green;
-    Port.rgb[i][2] = c.blue;
-    Port.allocated[i] = XAllocColor(d, Port.colormap, &c) != 0;
-    if (Port.allocated[i]) Port.pixel[i] = c.pixel;
-  }
+  for (int i = 0; i < 256; ++i)
+    PaletteComponents(colours[i], &Port.rgb[i][0], &Port.rgb[i][1], &Port.rgb[i][2]);
+  if (Port.coloursOneByOne || !AllocateColoursTogether(d)) AllocateColoursOneByOne(d);
   GcForeground = Port.pixel[Port.colour];
   XSetForeground(d, Port.gc, GcForeground);
   return 0;
