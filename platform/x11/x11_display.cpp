@@ -6,7 +6,6 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,32 +107,6 @@ void DrainWakePipe() {
 }
 
 }  // namespace
-
-XFontStruct* X11PortLoadFont(Display* d, const char* name) {
-#if QVB_HAVE_XCB
-  // For a name that ends in "-*", XLoadQueryFont first reads the locale database from disk
-  // (twice) to try the name with the locale's character set in place of the last field;
-  // it does so only where the fields before spell that set's registry. The program never
-  // sets a locale, so Xlib's is C and the set ISO8859-1. Any other such name is opened
-  // here with the same OpenFont and query, without the detour; a name the server does not
-  // know comes back as an error of the open, taken here as XLoadQueryFont takes it.
-  xcb_connection_t* x = Port.fontsThroughXlib ? nullptr : XGetXCBConnection(d);
-  const size_t n = strlen(name);
-  if (x && n >= 9 && n < 0xffff && strcmp(name + n - 2, "-*") == 0 &&
-      strncasecmp(name + n - 9, "ISO8859", 7) != 0) {
-    const Font fid = xcb_generate_id(x);
-    const xcb_void_cookie_t open = xcb_open_font_checked(x, fid, uint16_t(n), name);
-    XFontStruct* font = XQueryFont(d, fid);
-    if (xcb_generic_error_t* error = xcb_request_check(x, open)) {
-      free(error);
-      if (font) XFreeFontInfo(nullptr, font, 1);
-      return nullptr;
-    }
-    return font;
-  }
-#endif
-  return XLoadQueryFont(d, name);
-}
 
 // ---- line batching -----------------------------------------------------------------------
 // A redraw is hundreds of thousands of lines. Sent one by one to the pixmap and then the
@@ -245,8 +218,8 @@ int X11_SetVideoMode(int mode) {
   // A new pixmap holds whatever the server had there: start from black.
   XFillRectangle(d, Port.pixmap, Port.copyGc, 0, 0, w, h);
 
-  Port.font = X11PortLoadFont(d, "-misc-fixed-*-*-*-*-12-*-*-*-*-80-*-*");
-  if (!Port.font) Port.font = X11PortLoadFont(d, "fixed");
+  Port.font = XLoadQueryFont(d, "-misc-fixed-*-*-*-*-12-*-*-*-*-80-*-*");
+  if (!Port.font) Port.font = XLoadQueryFont(d, "fixed");
   if (!Port.font) {
     fputs("Huh?  No font!  Bailing out\n", stderr);
     exit(1);

@@ -37,7 +37,6 @@ struct X11PortState {
   int dirtyX1, dirtyY1, dirtyX2, dirtyY2;
   int unbatched;  // 1 sends every line at once to both drawables (the plain road)
   int coloursOneByOne;  // 1 allocates the palette with one XAllocColor per entry
-  int fontsThroughXlib;  // 1 loads every font with XLoadQueryFont
 };
 extern X11PortState Port;
 
@@ -54,9 +53,6 @@ void X11PortSetLineBatching(int on);
 // The palette's colours allocated one request and reply at a time (on) or all requests sent
 // before the replies are read (the default); for the test that compares the two.
 void X11PortSetColoursOneByOne(int on);
-// A font by name as XLoadQueryFont gives it (the same font, the same metrics; NULL for a
-// name the server does not know), through Xlib's own call while Port.fontsThroughXlib is set.
-XFontStruct* X11PortLoadFont(Display* d, const char* name);
 
 // The reason a wait ended.
 enum : int { kWaitInput = 1, kWaitSignal = 2, kWaitClose = 3, kWaitClosed = 0 };
