@@ -20,9 +20,8 @@
 #include "platform/x11/x11_port.h"
 
 #if QVB_HAVE_XCB
+#include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
-// libX11-xcb's one function (its header is not installed everywhere the library is).
-extern "C" xcb_connection_t* XGetXCBConnection(Display* dpy);
 #endif
 
 X11PortState Port = {};
