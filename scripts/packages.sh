@@ -1,5 +1,5 @@
 # Debian packages the build and the tests need; sourced by scripts/start and scripts/test.
-QVB_BUILD_PACKAGES="cmake make g++ libx11-dev"
+QVB_BUILD_PACKAGES="cmake make g++ libx11-dev libx11-xcb-dev"
 QVB_RUN_PACKAGES="xfonts-base povray povray-includes"
 QVB_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang xvfb xauth xdotool xfonts-base
   x11-apps imagemagick povray povray-includes python3-ezdxf assimp-utils dime"

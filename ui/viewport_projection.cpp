@@ -70,48 +70,28 @@ int PixelOf(double v) {
 
 namespace {
 
-// What places a point on the screen in the parallel views and the screen view, taken from the
-// viewport into values of its own, so that a loop over many points keeps them in registers.
-struct ParallelView {
-  int screen;  // the screen view: points are pixels already
-  int world;   // turned by heading and pitch
-  Vector3 center, row1, row2, row3;
-  double scale, centerX, centerY, cosHeading, sinHeading, cosPitch, sinPitch;
-};
-
-__attribute__((always_inline)) inline ParallelView ParallelViewOf(const Viewport* v) {
-  return {v->viewType == kViewScreen, v->world,        v->center,     v->axisRow1,
-          v->axisRow2,                v->axisRow3,     v->scale,      v->centerX,
-          v->centerY,                 v->cosHeading,   v->sinHeading, v->cosPitch,
-          v->sinPitch};
-}
-
-// Where p falls on the screen in the parallel views and the screen view.
-__attribute__((always_inline)) inline void ScreenOf(const ParallelView& v, const Vector3* p,
+// Where p falls on the screen in the parallel views and the screen view; every scene line
+// passes here, so it is worked out in registers.
+__attribute__((always_inline)) inline void ScreenOf(const Viewport* v, const Vector3* p,
                                                     double* sx, double* sy) {
-  if (v.screen) {
+  if (v->viewType == kViewScreen) {
     *sx = p->x;
     *sy = p->y;
     return;
   }
-  const Vector3 q = *p - v.center;
-  const double a = VectorDot(q, v.row1);
-  const double b = VectorDot(q, v.row2);
-  if (!v.world) {
-    *sx = a * v.scale + v.centerX;
-    *sy = v.centerY - b * v.scale;
+  const Vector3 q = *p - v->center;
+  const double a = VectorDot(q, v->axisRow1);
+  const double b = VectorDot(q, v->axisRow2);
+  if (!v->world) {
+    *sx = a * v->scale + v->centerX;
+    *sy = v->centerY - b * v->scale;
   } else {
-    const double c = VectorDot(q, v.row3);
-    const double x = a * v.cosHeading - b * v.sinHeading;
-    const double y = c * v.sinPitch + (a * v.sinHeading + b * v.cosHeading) * v.cosPitch;
-    *sx = x * v.scale + v.centerX;
-    *sy = v.centerY - y * v.scale;
+    const double c = VectorDot(q, v->axisRow3);
+    const double x = a * v->cosHeading - b * v->sinHeading;
+    const double y = c * v->sinPitch + (a * v->sinHeading + b * v->cosHeading) * v->cosPitch;
+    *sx = x * v->scale + v->centerX;
+    *sy = v->centerY - y * v->scale;
   }
-}
-
-__attribute__((always_inline)) inline void ScreenOf(const Viewport* v, const Vector3* p,
-                                                    double* sx, double* sy) {
-  ScreenOf(ParallelViewOf(v), p, sx, sy);
 }
 
 // PixelOf for the ends of a drawn line, which nearly always lie well inside its range.
@@ -374,22 +354,24 @@ int TakePlainSteps(const ClipRect& c, const PenStep* steps, int nSteps, const Pa
 // projected, placed against the rectangle and turned into pixels once, and the line state
 // (the pen, LastLine*) is written once at the end, as the last step taken leaves it.
 int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep* steps,
-                 int nSteps, PathPoint* at) {
+                 int nSteps, PathPoint* __restrict at) {
   const ClipRect c = v->clipRect;
-  const ParallelView view = ParallelViewOf(v);
+  // The points are stored where no viewport value lies: those stay in registers.
+  const Viewport* __restrict view = v;
   unsigned any = 0, every = ~0u;
   for (int i = 0; i < nPoints; ++i) {
     PathPoint& q = at[i];
     ScreenOf(view, &points[i], &q.x, &q.y);
-    if (!Finite(q.x) || !Finite(q.y)) {
+    // Inside (where NaN never is), the point's pixel is its plain truncation.
+    if (q.x >= c.xmin && q.x <= c.xmax && q.y >= c.ymin && q.y <= c.ymax) {
+      q.where = 0;
+      q.px = static_cast<int>(q.x);
+      q.py = static_cast<int>(q.y);
+    } else if (!Finite(q.x) || !Finite(q.y)) {
       q.where = kNotFinite;
     } else {
       q.where = (q.x < c.xmin ? kBeyondLeft : 0) | (q.x > c.xmax ? kBeyondRight : 0) |
                 (q.y < c.ymin ? kBeyondTop : 0) | (q.y > c.ymax ? kBeyondBottom : 0);
-      if (!q.where) {
-        q.px = LinePixel(q.x);
-        q.py = LinePixel(q.y);
-      }
     }
     any |= q.where;
     every &= q.where;

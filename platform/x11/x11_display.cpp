@@ -19,6 +19,11 @@
 #include "platform/x11.h"
 #include "platform/x11/x11_port.h"
 
+#if QVB_HAVE_XCB
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+#endif
+
 X11PortState Port = {};
 volatile sig_atomic_t WakePipeRead = -1, WakePipeWrite = -1;
 
@@ -245,8 +250,12 @@ int X11_SetVideoMode(int mode) {
   XDefineCursor(d, Port.window, Port.cursor);
 
   // The window manager's close button becomes a close request instead of a killed client.
-  Port.wmProtocols = XInternAtom(d, "WM_PROTOCOLS", False);
-  Port.wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  // Both atoms in one round trip.
+  char* names[2] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW")};
+  Atom atoms[2] = {};
+  XInternAtoms(d, names, 2, False, atoms);
+  Port.wmProtocols = atoms[0];
+  Port.wmDeleteWindow = atoms[1];
   XSetWMProtocols(d, Port.window, &Port.wmDeleteWindow, 1);
 
   OpenWakePipe();
@@ -440,6 +449,55 @@ void X11_OutText(const char* text) {
 
 // ---- palette --------------------------------------------------------------------------------
 
+namespace {
+
+// Each entry's colour in a cell of the colormap (Port.rgb holds what is asked), one
+// XAllocColor after the other: a round trip each. A refused entry keeps its old pixel.
+void AllocateColoursOneByOne(Display* d) {
+  for (int i = 0; i < 256; ++i) {
+    XColor c = {};
+    c.red = Port.rgb[i][0];
+    c.green = Port.rgb[i][1];
+    c.blue = Port.rgb[i][2];
+    c.flags = DoRed | DoGreen | DoBlue;
+    Port.allocated[i] = XAllocColor(d, Port.colormap, &c) != 0;
+    if (Port.allocated[i]) Port.pixel[i] = c.pixel;
+  }
+}
+
+// The same 256 requests in the same order, all sent before the first reply is awaited: the
+// table costs one round trip instead of 256 (at start-up that wait was most of the time to
+// the first prompt). A refused entry (the colormap full) comes back as an error in its
+// place and stays unallocated, as XAllocColor leaves it. False where Xlib has no XCB side.
+bool AllocateColoursTogether(Display* d) {
+#if QVB_HAVE_XCB
+  xcb_connection_t* x = XGetXCBConnection(d);
+  if (!x) return false;
+  xcb_alloc_color_cookie_t cookie[256];
+  for (int i = 0; i < 256; ++i)
+    cookie[i] = xcb_alloc_color(x, xcb_colormap_t(Port.colormap), Port.rgb[i][0], Port.rgb[i][1],
+                                Port.rgb[i][2]);
+  for (int i = 0; i < 256; ++i) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_alloc_color_reply_t* reply = xcb_alloc_color_reply(x, cookie[i], &error);
+    Port.allocated[i] = reply != nullptr;
+    if (reply) Port.pixel[i] = reply->pixel;
+    free(reply);
+    free(error);
+  }
+  return true;
+#else
+  (void)d;
+  return false;
+#endif
+}
+
+}  // namespace
+
+void X11PortSetColoursOneByOne(int on) {
+  Port.coloursOneByOne = on ? 1 : 0;
+}
+
 int X11_RemapAllPalette(const long colours[256]) {
   if (!Port.live) return 0;
   X11PortFlushLines();
@@ -453,16 +511,9 @@ int X11_RemapAllPalette(const long colours[256]) {
     if (n) XFreeColors(d, Port.colormap, cells, n, 0);
   }
   Port.paletteAllocated = 1;
-  for (int i = 0; i < 256; ++i) {
-    XColor c = {};
-    PaletteComponents(colours[i], &c.red, &c.green, &c.blue);
-    c.flags = DoRed | DoGreen | DoBlue;
-    Port.rgb[i][0] = c.red;
-    Port.rgb[i][1] = c.green;
-    Port.rgb[i][2] = c.blue;
-    Port.allocated[i] = XAllocColor(d, Port.colormap, &c) != 0;
-    if (Port.allocated[i]) Port.pixel[i] = c.pixel;
-  }
+  for (int i = 0; i < 256; ++i)
+    PaletteComponents(colours[i], &Port.rgb[i][0], &Port.rgb[i][1], &Port.rgb[i][2]);
+  if (Port.coloursOneByOne || !AllocateColoursTogether(d)) AllocateColoursOneByOne(d);
   GcForeground = Port.pixel[Port.colour];
   XSetForeground(d, Port.gc, GcForeground);
   return 0;

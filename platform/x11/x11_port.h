@@ -36,6 +36,7 @@ struct X11PortState {
   int dirty;  // 1 while the window lags the pixmap inside dirtyX1..dirtyY2
   int dirtyX1, dirtyY1, dirtyX2, dirtyY2;
   int unbatched;  // 1 sends every line at once to both drawables (the plain road)
+  int coloursOneByOne;  // 1 allocates the palette with one XAllocColor per entry
 };
 extern X11PortState Port;
 
@@ -49,6 +50,9 @@ extern volatile sig_atomic_t WakePipeRead, WakePipeWrite;
 void X11PortFlushLines();
 // Line batching on (the default) or off; for the tests and benchmarks that compare the two.
 void X11PortSetLineBatching(int on);
+// The palette's colours allocated one request and reply at a time (on) or all requests sent
+// before the replies are read (the default); for the test that compares the two.
+void X11PortSetColoursOneByOne(int on);
 
 // The reason a wait ended.
 enum : int { kWaitInput = 1, kWaitSignal = 2, kWaitClose = 3, kWaitClosed = 0 };
