@@ -66,42 +66,10 @@ void RotateXY(Vector3* v, double c, double s);
 void RotateAboutZ(Vector3* v, double a);  // radians
 void RotateAboutY(Vector3* v, double a);  // radians
 
-// Rotates p about x, then about y and z: y first when yFirst (the x-y-z order), else z first
-// (x-z-y). The angles are given by rotate (an axis whose angle is exactly 0 is skipped) and
-// by the sines and cosines the record t holds for them (cosX, sinX, ...).
-template <class Sines>
-void RotateBySines(Vector3* p, const Vector3& rotate, const Sines& t, bool yFirst) {
-  if (rotate.x != 0.0) {
-    double y = p->y * t.cosX - p->z * t.sinX;
-    double z = p->z * t.cosX + p->y * t.sinX;
-    p->y = y;
-    p->z = z;
-  }
-  auto aboutZ = [&]() {
-    if (rotate.z == 0.0) return;
-    double x = p->x * t.cosZ - p->y * t.sinZ;
-    double y = p->y * t.cosZ + p->x * t.sinZ;
-    p->x = x;
-    p->y = y;
-  };
-  auto aboutY = [&]() {
-    if (rotate.y == 0.0) return;
-    double x = p->x * t.cosY - p->z * t.sinY;
-    double z = p->z * t.cosY + p->x * t.sinY;
-    p->x = x;
-    p->z = z;
-  };
-  if (yFirst) {
-    aboutY();
-    aboutZ();
-  } else {
-    aboutZ();
-    aboutY();
-  }
-}
-
-// RotateBySines on each of the n points of p. Every point takes the same steps in the same
-// order; the run is turned one axis at a time, with the axis tests made once.
+// Rotates each of the n points of p about x, then about y and z: y first when yFirst (the x-y-z
+// order), else z first (x-z-y). The angles are given by rotate (an axis whose angle is exactly 0
+// is skipped) and by the sines and cosines the record t holds for them (cosX, sinX, ...). Every
+// point takes the same steps in the same order; the run is turned one axis at a time.
 template <class Sines>
 void RotatePointsBySines(Vector3* p, int n, const Vector3& rotate, const Sines& t, bool yFirst) {
   const bool aboutX = rotate.x != 0.0, aboutY = rotate.y != 0.0, aboutZ = rotate.z != 0.0;
@@ -140,6 +108,12 @@ void RotatePointsBySines(Vector3* p, int n, const Vector3& rotate, const Sines& 
     turnZ();
     turnY();
   }
+}
+
+// The same for the one point p.
+template <class Sines>
+void RotateBySines(Vector3* p, const Vector3& rotate, const Sines& t, bool yFirst) {
+  RotatePointsBySines(p, 1, rotate, t, yFirst);
 }
 
 // ---- view-plane operations -------------------------------------------------------------
