@@ -235,21 +235,20 @@ constexpr int kMaxGridSteps = 5 * kWholeGridPoints + 2;
 
 // The steps of the grid shapes drawn last (a drawing's primitives share a few).
 struct GridShape {
-  int first = -1, rows = 0, cols = 0, count = 0;
+  int rows = 0, cols = 0, count = 0;  // no grid has 0 rows: an empty slot
   PenStep steps[kMaxGridSteps];
 };
 GridShape gridShapes[6];
 int nextGridShape = 0;
 
-const GridShape& GridShapeOf(int first, int rows, int cols) {
+const GridShape& GridShapeOf(int rows, int cols) {
   for (const GridShape& g : gridShapes)
-    if (g.first == first && g.rows == rows && g.cols == cols) return g;
+    if (g.rows == rows && g.cols == cols) return g;
   GridShape& g = gridShapes[nextGridShape];
   nextGridShape = (nextGridShape + 1) % 6;
-  g.first = first;
   g.rows = rows;
   g.cols = cols;
-  g.count = GridSteps(first, rows, cols, g.steps);
+  g.count = GridSteps(0, rows, cols, g.steps);
   return g;
 }
 
@@ -264,7 +263,7 @@ int DrawGrid(const PrimitiveRecord& s, int rows, int cols) {
   const int n = (rows + 1) * (cols + 1);
   if (n <= kWholeGridPoints) {
     for (int i = 0; i <= rows; ++i) PlaceGridRow<vertex>(s, i, cols, gridPoints + i * (cols + 1));
-    const GridShape& g = GridShapeOf(0, rows, cols);
+    const GridShape& g = GridShapeOf(rows, cols);
     return ModelPenPath(gridPoints, n, g.steps, g.count);
   }
   // Row by row: the row in hand and the next one side by side.
