@@ -145,17 +145,27 @@ int SetLayerTransform(const Layer* l) {
 
 namespace {
 
-// Levels `from` down to 0, whatever each holds.
-[[gnu::noinline]] void ApplyInstanceLevels(Vector3* p, int from) {
+// Levels `from` down to 0 on each of the n points of p, whatever each level holds: the run is
+// taken one level at a time, every point with the same steps in the same order.
+[[gnu::noinline]] void ApplyInstanceLevels(Vector3* p, int n, int from) {
   for (int k = from; k >= 0; --k) {
     const InstanceXform& e = InstanceStack[k];
+    const double tx = e.translate.x, ty = e.translate.y, tz = e.translate.z;
     if (e.hasScale) {
-      if (e.scale.x != 1.0) p->x *= e.scale.x;
-      if (e.scale.y != 1.0) p->y *= e.scale.y;
-      if (e.scale.z != 1.0) p->z *= e.scale.z;
+      const double sx = e.scale.x, sy = e.scale.y, sz = e.scale.z;
+      if (sx != 1.0)
+        for (int i = 0; i < n; ++i) p[i].x *= sx;
+      if (sy != 1.0)
+        for (int i = 0; i < n; ++i) p[i].y *= sy;
+      if (sz != 1.0)
+        for (int i = 0; i < n; ++i) p[i].z *= sz;
     }
-    if (e.hasRotation) RotateBySines(p, e.rotate, e, e.rotateXYZ != 0);
-    *p += e.translate;
+    if (e.hasRotation) RotatePointsBySines(p, n, e.rotate, e, e.rotateXYZ != 0);
+    for (int i = 0; i < n; ++i) {
+      p[i].x += tx;
+      p[i].y += ty;
+      p[i].z += tz;
+    }
   }
 }
 
@@ -177,30 +187,11 @@ void ApplyInstanceStack(Vector3* p) {
   p->x = x;
   p->y = y;
   p->z = z;
-  if (k >= 0) ApplyInstanceLevels(p, k);
+  if (k >= 0) ApplyInstanceLevels(p, 1, k);
 }
 
 void ApplyInstanceStackToPoints(Vector3* p, int n) {
-  int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
-  for (; k >= 0; --k) {
-    const InstanceXform& e = InstanceStack[k];
-    const double tx = e.translate.x, ty = e.translate.y, tz = e.translate.z;
-    if (e.hasScale) {
-      const double sx = e.scale.x, sy = e.scale.y, sz = e.scale.z;
-      if (sx != 1.0)
-        for (int i = 0; i < n; ++i) p[i].x *= sx;
-      if (sy != 1.0)
-        for (int i = 0; i < n; ++i) p[i].y *= sy;
-      if (sz != 1.0)
-        for (int i = 0; i < n; ++i) p[i].z *= sz;
-    }
-    if (e.hasRotation) RotatePointsBySines(p, n, e.rotate, e, e.rotateXYZ != 0);
-    for (int i = 0; i < n; ++i) {
-      p[i].x += tx;
-      p[i].y += ty;
-      p[i].z += tz;
-    }
-  }
+  ApplyInstanceLevels(p, n, (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1);
 }
 
 int CurrentEditAction() {
