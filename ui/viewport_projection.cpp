@@ -294,36 +294,31 @@ struct PathPoint {
   unsigned where;
 };
 
-// PenPath3D in a parallel view drawing normally, the path starting with a move: each point is
-// projected, placed against the rectangle and turned into pixels once, and the line state
-// (the pen, LastLine*) is written once at the end, as the last step taken leaves it.
 // Where a path's points lie together: some inside and some not, every one inside, or every
 // one beyond the same edge (no line of the path draws anything).
 enum PathPlace { kPathMixed, kPathInside, kPathBeyond };
 
-// The steps of a plain pen path over its placed points, the line state left in pen, end,
-// start and from (see PlainPenPath); 1 when the break poll ends it.
+// The steps of a plain pen path over its placed points; 1 when the break poll ends it. Every
+// step leaves the pen, and LastLineEnd, at its point (*pen); a line also leaves LastLineStart
+// at its pen end (*from) and LastLineScreen on its two ends (*from, *to); -1 while no line was
+// taken.
 template <PathPlace place>
 int TakePlainSteps(const ClipRect& c, const PenStep* steps, int nSteps, const PathPoint* at,
-                   int* penOut, int* endOut, int* startOut, int* fromOut) {
+                   int* penOut, int* fromOut, int* toOut) {
   int r = 0;
-  int pen = steps[0].index;  // the pen's point
-  int end = pen;             // the point LastLineEnd holds
-  int start = -1;            // the point LastLineStart holds, -1 while no line was taken
-  int from = -1;             // the pen end of the last line taken
-  int drawnTo = -1;          // the point the screen's own pen stands at after an uncut line
+  int pen = steps[0].index;
+  int from = -1, to = -1;
+  int drawnTo = -1;  // the point the screen's own pen stands at after an uncut line
   for (int k = 1; k < nSteps; ++k) {
     const int i = steps[k].index;
     if (!steps[k].line) {
-      pen = end = i;
+      pen = i;
       continue;
     }
-    start = end;
-    end = i;
     from = pen;
-    const PathPoint& a = at[pen];
+    to = pen = i;
+    const PathPoint& a = at[from];
     const PathPoint& b = at[i];
-    pen = i;
     if (place == kPathBeyond) continue;
     if (place == kPathInside || !(a.where | b.where)) {
       if (drawnTo != from) X11_MoveTo(a.px, a.py);
@@ -344,9 +339,8 @@ int TakePlainSteps(const ClipRect& c, const PenStep* steps, int nSteps, const Pa
     }
   }
   *penOut = pen;
-  *endOut = end;
-  *startOut = start;
   *fromOut = from;
+  *toOut = to;
   return r;
 }
 
@@ -376,17 +370,16 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
     any |= q.where;
     every &= q.where;
   }
-  int pen, end, start, from;
-  const int r =
-      !any ? TakePlainSteps<kPathInside>(c, steps, nSteps, at, &pen, &end, &start, &from)
-      : (every & ~kNotFinite)
-          ? TakePlainSteps<kPathBeyond>(c, steps, nSteps, at, &pen, &end, &start, &from)
-          : TakePlainSteps<kPathMixed>(c, steps, nSteps, at, &pen, &end, &start, &from);
-  if (start >= 0) {
-    LastLineStart = points[start];
-    LastLineScreen = {at[from].x, at[from].y, at[end].x, at[end].y};
+  int pen, from, to;
+  const int r = !any ? TakePlainSteps<kPathInside>(c, steps, nSteps, at, &pen, &from, &to)
+                : (every & ~kNotFinite)
+                    ? TakePlainSteps<kPathBeyond>(c, steps, nSteps, at, &pen, &from, &to)
+                    : TakePlainSteps<kPathMixed>(c, steps, nSteps, at, &pen, &from, &to);
+  if (from >= 0) {
+    LastLineStart = points[from];
+    LastLineScreen = {at[from].x, at[from].y, at[to].x, at[to].y};
   }
-  LastLineEnd = points[end];
+  LastLineEnd = points[pen];
   v->screenX = v->penX = at[pen].x;
   v->screenY = v->penY = at[pen].y;
   return r;

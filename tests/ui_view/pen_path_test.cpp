@@ -189,7 +189,8 @@ TEST_F(PenPathTest, AtOnceLeavesWhatStepByStepLeaves) {
       for (const Shape& shape : shapes) {
         const int n = static_cast<int>(shape.points.size());
         const std::vector<PenStep> paths[] = {Edges(n, 0xF), Edges(n, 0x5), Edges(n, 0xE),
-                                              Chain(n), {{1, 1}, {2, 1}, {0, 0}, {3, 1}}};
+                                              Chain(n), {{1, 1}, {2, 1}, {0, 0}, {3, 1}},
+                                              {{0, 0}, {2, 1}, {3, 0}}};
         for (size_t k = 0; k < sizeof paths / sizeof paths[0]; ++k) {
           const std::string what = std::string(view.name) + ", " + mode.name + ", " +
                                    shape.name + ", path " + std::to_string(k);
