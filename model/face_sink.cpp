@@ -91,7 +91,8 @@ namespace {
 
 // The pen steps of the masked edges around a polygon of n corners (edge i from corner i to
 // i + 1), each a move to its start and a line to its end, for every mask of three and of four
-// edges.
+// edges. An edge that starts where the one before it ended needs no move: the line left the
+// pen, and everything a move sets, at that corner.
 struct EdgeSteps {
   PenStep steps[8] = {};
   int count = 0;
@@ -104,7 +105,8 @@ struct EdgeTable {
       int k = 0;
       for (int i = 0; i < n; ++i)
         if (mask & (1 << i)) {
-          of[mask].steps[k++] = {static_cast<unsigned short>(i), 0};
+          if (k == 0 || of[mask].steps[k - 1].index != i)
+            of[mask].steps[k++] = {static_cast<unsigned short>(i), 0};
           of[mask].steps[k++] = {static_cast<unsigned short>(i + 1 < n ? i + 1 : 0), 1};
         }
       of[mask].count = k;

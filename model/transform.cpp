@@ -191,7 +191,25 @@ void ApplyInstanceStack(Vector3* p) {
 }
 
 void ApplyInstanceStackToPoints(Vector3* p, int n) {
-  ApplyInstanceLevels(p, n, (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1);
+  // As for one point: the levels on top that only move are added point by point in
+  // registers, the rest go to the general loop.
+  const int top = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
+  int k = top;
+  while (k >= 0 && !(InstanceStack[k].hasScale | InstanceStack[k].hasRotation)) --k;
+  if (k < top)
+    for (int i = 0; i < n; ++i) {
+      double x = p[i].x, y = p[i].y, z = p[i].z;
+      for (int j = top; j > k; --j) {
+        const Vector3& t = InstanceStack[j].translate;
+        x += t.x;
+        y += t.y;
+        z += t.z;
+      }
+      p[i].x = x;
+      p[i].y = y;
+      p[i].z = z;
+    }
+  if (k >= 0) ApplyInstanceLevels(p, n, k);
 }
 
 int CurrentEditAction() {

@@ -294,6 +294,21 @@ struct PathPoint {
   unsigned where;
 };
 
+typedef double Pair __attribute__((vector_size(16)));
+
+// Where a path's point lies against the rectangle; a point inside (where NaN never is) also
+// takes its pixel, the plain truncation of its position.
+__attribute__((always_inline)) inline unsigned Place(const ClipRect& c, PathPoint& q) {
+  if (q.x >= c.xmin && q.x <= c.xmax && q.y >= c.ymin && q.y <= c.ymax) {
+    q.px = static_cast<int>(q.x);
+    q.py = static_cast<int>(q.y);
+    return 0;
+  }
+  if (!Finite(q.x) || !Finite(q.y)) return kNotFinite;
+  return (q.x < c.xmin ? kBeyondLeft : 0u) | (q.x > c.xmax ? kBeyondRight : 0u) |
+         (q.y < c.ymin ? kBeyondTop : 0u) | (q.y > c.ymax ? kBeyondBottom : 0u);
+}
+
 // Where a path's points lie together: some inside and some not, every one inside, or every
 // one beyond the same edge (no line of the path draws anything).
 enum PathPlace { kPathMixed, kPathInside, kPathBeyond };
@@ -353,22 +368,34 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
   // The points are stored where no viewport value lies: those stay in registers.
   const Viewport* __restrict view = v;
   unsigned any = 0, every = ~0u;
-  for (int i = 0; i < nPoints; ++i) {
-    PathPoint& q = at[i];
-    ScreenOf(view, &points[i], &q.x, &q.y);
-    // Inside (where NaN never is), the point's pixel is its plain truncation.
-    if (q.x >= c.xmin && q.x <= c.xmax && q.y >= c.ymin && q.y <= c.ymax) {
-      q.where = 0;
-      q.px = static_cast<int>(q.x);
-      q.py = static_cast<int>(q.y);
-    } else if (!Finite(q.x) || !Finite(q.y)) {
-      q.where = kNotFinite;
-    } else {
-      q.where = (q.x < c.xmin ? kBeyondLeft : 0) | (q.x > c.xmax ? kBeyondRight : 0) |
-                (q.y < c.ymin ? kBeyondTop : 0) | (q.y > c.ymax ? kBeyondBottom : 0);
+  if (view->viewType != kViewScreen && !view->world) {
+    // The plain parallel view, both screen coordinates at once: y as centerY plus its negated
+    // dot product times the scale, which is centerY minus the dot product times the scale to
+    // the last bit (negation is exact, and so is every product and sum of negated terms).
+    const Pair rx = {view->axisRow1.x, -view->axisRow2.x};
+    const Pair ry = {view->axisRow1.y, -view->axisRow2.y};
+    const Pair rz = {view->axisRow1.z, -view->axisRow2.z};
+    const Pair scale = {view->scale, view->scale};
+    const Pair centre = {view->centerX, view->centerY};
+    const double cx = view->center.x, cy = view->center.y, cz = view->center.z;
+    for (int i = 0; i < nPoints; ++i) {
+      PathPoint& q = at[i];
+      const double qx = points[i].x - cx, qy = points[i].y - cy, qz = points[i].z - cz;
+      const Pair s = ((Pair{qx, qx} * rx + Pair{qy, qy} * ry) + Pair{qz, qz} * rz) * scale + centre;
+      q.x = s[0];
+      q.y = s[1];
+      q.where = Place(c, q);
+      any |= q.where;
+      every &= q.where;
     }
-    any |= q.where;
-    every &= q.where;
+  } else {
+    for (int i = 0; i < nPoints; ++i) {
+      PathPoint& q = at[i];
+      ScreenOf(view, &points[i], &q.x, &q.y);
+      q.where = Place(c, q);
+      any |= q.where;
+      every &= q.where;
+    }
   }
   int pen, from, to;
   const int r = !any ? TakePlainSteps<kPathInside>(c, steps, nSteps, at, &pen, &from, &to)

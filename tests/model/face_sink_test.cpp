@@ -42,6 +42,30 @@ TEST_F(FaceSinkTest, MaskSelectsScreenEdgesButNotExportedCorners) {
             "  12\n1\n  22\n1\n  32\n0\n  13\n0\n  23\n1\n  33\n0\n");
 }
 
+// Every mask draws exactly its edges, in corner order, each from corner i to corner i + 1,
+// whether or not a move stands between two edges that meet.
+TEST_F(FaceSinkTest, EveryMaskDrawsItsEdgesInOrder) {
+  for (int n : {3, 4})
+    for (int mask = 0; mask < (1 << n); ++mask) {
+      SCOPED_TRACE("corners " + std::to_string(n) + ", mask " + std::to_string(mask));
+      Rec.lines.clear();
+      Vector3 c[4];
+      for (int i = 0; i < 4; ++i) c[i] = Vector3(i + 1, 10 * (i + 1), 0);
+      Vector3 p[4] = {c[0], c[1], c[2], c[3]};
+      ASSERT_EQ(n == 3 ? OutputTriangle(p, mask) : OutputQuad(p, mask), 0);
+      std::vector<Segment> want;
+      for (int i = 0; i < n; ++i)
+        if (mask & (1 << i)) want.push_back({c[i], c[(i + 1) % n]});
+      ASSERT_EQ(Rec.lines.size(), want.size());
+      for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(Rec.lines[k].a.x, want[k].a.x) << k;
+        EXPECT_EQ(Rec.lines[k].a.y, want[k].a.y) << k;
+        EXPECT_EQ(Rec.lines[k].b.x, want[k].b.x) << k;
+        EXPECT_EQ(Rec.lines[k].b.y, want[k].b.y) << k;
+      }
+    }
+}
+
 TEST_F(FaceSinkTest, DxfTriangleRepeatsThirdCornerAndRawSplitsQuads) {
   ExportFile = tmpfile();
   FaceOutMode = FACE_DXF;

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <cmath>
 
 #include "model_fixture.h"
@@ -140,6 +141,42 @@ TEST_F(TransformTest, LayerLevelsStackInPreorder) {
   p = Vector3(-0.0, -0.0, -0.0);
   ApplyInstanceStack(&p);
   EXPECT_FALSE(std::signbit(p.x) || std::signbit(p.y) || std::signbit(p.z));
+}
+
+// A run of points through the instance levels comes out as each point alone does, to the
+// bit, whatever mix of levels that only move and levels that scale or turn the stack holds.
+TEST_F(TransformTest, ARunOfPointsMatchesEachPointAlone) {
+  struct Level {
+    Vector3 translate, scale, rotate;
+  };
+  const Level move{{1, -0.0, 1e-17}, {1, 1, 1}, {}};
+  const Level far{{1e16, 0.375, 3}, {1, 1, 1}, {}};
+  const Level still{{}, {1, 1, 1}, {}};
+  const Level scale{{0.1, 0.2, 0.3}, {3, -1, 0.7}, {}};
+  const Level turn{{-2, 0, 7}, {1, 1, 1}, {10, 20, 30}};
+  const std::vector<std::vector<Level>> stacks = {
+      {}, {still}, {move}, {move, still, far}, {far, move}, {scale}, {move, scale},
+      {scale, move, move}, {turn, move}, {move, turn, still, scale}};
+  const Vector3 points[] = {{-0.0, -0.0, -0.0}, {1, 2, 3}, {1e300, -1e-300, 0.1}, {-4, 5.5, -6}};
+  for (size_t s = 0; s < stacks.size(); ++s) {
+    SCOPED_TRACE("stack " + std::to_string(s));
+    InstanceDepth = 0;
+    for (size_t k = 0; k < stacks[s].size(); ++k) {
+      Layer* l = AddLayer(("L" + std::to_string(s) + "_" + std::to_string(k)).c_str(), k);
+      l->translate = stacks[s][k].translate;
+      l->scale = stacks[s][k].scale;
+      l->rotate = stacks[s][k].rotate;
+      ASSERT_EQ(SetLayerTransform(l), 1);
+    }
+    Vector3 run[4];
+    std::copy(points, points + 4, run);
+    ApplyInstanceStackToPoints(run, 4);
+    for (int i = 0; i < 4; ++i) {
+      Vector3 one = points[i];
+      ApplyInstanceStack(&one);
+      EXPECT_EQ(std::memcmp(&one, &run[i], sizeof one), 0) << "point " << i;
+    }
+  }
 }
 
 TEST_F(TransformTest, LevelsBeyondTheStackAreRefused) {

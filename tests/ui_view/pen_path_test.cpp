@@ -52,6 +52,8 @@ struct View {
 };
 
 void Front() { SetViewType(&WorkView, kViewFront); }
+void Left() { SetViewType(&WorkView, kViewLeft); }
+void Bottom() { SetViewType(&WorkView, kViewBottom); }
 void Turned() {
   SetViewType(&WorkView, kViewTop);
   WorkView.world = 1;
@@ -159,13 +161,13 @@ std::vector<PenStep> Edges(int n, int mask) {
 // One chain through the points in order, as the grid and mesh rows take them.
 std::vector<PenStep> Chain(int n) {
   std::vector<PenStep> s;
-  for (int i = 0; i < n; ++i) s.push_back({static_cast<unsigned short>(i), i ? 1 : 0});
+  for (int i = 0; i < n; ++i) s.push_back({static_cast<unsigned short>(i), static_cast<unsigned short>(i ? 1 : 0)});
   return s;
 }
 
 TEST_F(PenPathTest, AtOnceLeavesWhatStepByStepLeaves) {
-  const View views[] = {{"front", Front}, {"turned", Turned}, {"camera", Camera},
-                        {"screen", ScreenView}};
+  const View views[] = {{"front", Front},   {"left", Left},     {"bottom", Bottom},
+                        {"turned", Turned}, {"camera", Camera}, {"screen", ScreenView}};
   const Mode modes[] = {{"draw", kDrawNormal, 0, 0},    {"preview", kDrawPreview, 0, 0},
                         {"pick", kDrawPick, 0, 0},      {"extents", kDrawNormal, 1, 0},
                         {"break", kDrawNormal, 0, 1}};
