@@ -32,6 +32,18 @@ void BatchedSegments() {
   }
 }
 
+// The floor under any walk of the drawing: every face's record read once, nothing drawn.
+double ReadEveryFace() {
+  double sum = 0;
+  for (Layer* l = FirstLayer; l; l = l->next)
+    for (ObjectNode* n = l->firstObject; n; n = n->next) {
+      const FaceRecord* f = static_cast<const FaceRecord*>(n->data);
+      sum += f->c0.x + f->c1.y + f->c2.z + f->c3.x;
+    }
+  return sum;
+}
+volatile double Sink;
+
 void BM_FullRedraw(benchmark::State& state) {
   for (auto _ : state) FullRedraw();
   state.SetItemsProcessed(state.iterations() * kFaces);
@@ -61,7 +73,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   const bench::Rounds t = bench::Interleave(
-      {bench::ProcessorTimed(FullRedraw), bench::ProcessorTimed(BatchedSegments)});
+      {bench::ProcessorTimed(FullRedraw), bench::ProcessorTimed(BatchedSegments),
+       bench::ProcessorTimed([] { Sink = ReadEveryFace(); })});
+  printf("reading every face alone: %.2f ms\n", t.Median(2) * 1e3);
   const bench::Ratio r = t.RatioOf(0, 1);
   printf(
       "full redraw of %d faces (%zu segments): %.2f ms; same segments batched: %.2f ms; ratio "
