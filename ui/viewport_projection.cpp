@@ -309,9 +309,9 @@ __attribute__((always_inline)) inline unsigned Place(const ClipRect& c, PathPoin
          (q.y < c.ymin ? kBeyondTop : 0u) | (q.y > c.ymax ? kBeyondBottom : 0u);
 }
 
-// Where a path's points lie together: some inside and some not, every one inside, or every
-// one beyond the same edge (no line of the path draws anything).
-enum PathPlace { kPathMixed, kPathInside, kPathBeyond };
+// Where the points of a path that draws something lie together: some inside and some not, or
+// every one inside.
+enum PathPlace { kPathMixed, kPathInside };
 
 // The steps of a plain pen path over its placed points; 1 when the break poll ends it. Every
 // step leaves the pen, and LastLineEnd, at its point (*pen); a line also leaves LastLineStart
@@ -334,7 +334,6 @@ int TakePlainSteps(const ClipRect& c, const PenStep* steps, int nSteps, const Pa
     to = pen = i;
     const PathPoint& a = at[from];
     const PathPoint& b = at[i];
-    if (place == kPathBeyond) continue;
     if (place == kPathInside || !(a.where | b.where)) {
       if (drawnTo != from) X11_MoveTo(a.px, a.py);
       X11_LineTo(b.px, b.py);
@@ -357,6 +356,20 @@ int TakePlainSteps(const ClipRect& c, const PenStep* steps, int nSteps, const Pa
   *fromOut = from;
   *toOut = to;
   return r;
+}
+
+// TakePlainSteps of a path that draws nothing: every step leaves the pen at its point, so the
+// last step leaves the pen and the last line runs from the step before it.
+int PassBeyond(const PenStep* steps, int nSteps, int* penOut, int* fromOut, int* toOut) {
+  *penOut = steps[nSteps - 1].index;
+  *fromOut = *toOut = -1;
+  for (int k = nSteps - 1; k >= 1; --k)
+    if (steps[k].line) {
+      *fromOut = steps[k - 1].index;
+      *toOut = steps[k].index;
+      break;
+    }
+  return 0;
 }
 
 // PenPath3D in a parallel view drawing normally, the path starting with a move: each point is
@@ -399,9 +412,8 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
   }
   int pen, from, to;
   const int r = !any ? TakePlainSteps<kPathInside>(c, steps, nSteps, at, &pen, &from, &to)
-                : (every & ~kNotFinite)
-                    ? TakePlainSteps<kPathBeyond>(c, steps, nSteps, at, &pen, &from, &to)
-                    : TakePlainSteps<kPathMixed>(c, steps, nSteps, at, &pen, &from, &to);
+                : (every & ~kNotFinite) ? PassBeyond(steps, nSteps, &pen, &from, &to)
+                                        : TakePlainSteps<kPathMixed>(c, steps, nSteps, at, &pen, &from, &to);
   if (from >= 0) {
     LastLineStart = points[from];
     LastLineScreen = {at[from].x, at[from].y, at[to].x, at[to].y};
