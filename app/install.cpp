@@ -78,6 +78,7 @@ void InstallProgram() {
   Hooks.moveTo3D = HookMoveTo;
   Hooks.lineTo3D = HookLineTo;
   Hooks.penPath3D = HookPenPath;
+  Hooks.hullOutOfSight = HookHullOutOfSight;
   Hooks.getDrawMode = HookGetDrawMode;
   Hooks.setDrawMode = HookSetDrawMode;
   Hooks.setPickBox = HookSetPickBox;

@@ -33,6 +33,10 @@ struct ModelHooks {
   // points[index] would take them, with each point projected once; stops at the first line
   // that returns 1 and returns 1, else 0.
   int (*penPath3D)(const Vector3* points, int nPoints, const PenStep* steps, int nSteps);
+  // 1 when no line between points of the hull of these, each placed to within `slack` world
+  // units of where the hull holds it, would draw anything on WorkView drawing as it is now;
+  // 0 when one might (always 0 but for a plain redraw of a parallel view).
+  int (*hullOutOfSight)(const Vector3* points, int nPoints, double slack);
   int (*getDrawMode)();             // WorkView.drawMode; null reads as MODEL_DRAW
   void (*setDrawMode)(int mode);    // WorkView.drawMode := mode
   // WorkView's pick box in screen pixels (xmin, ymin, xmax, ymax).
@@ -102,6 +106,9 @@ int ModelPenPathByStep(const Vector3* points, const PenStep* steps, int nSteps);
 inline int ModelPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
   if (Hooks.penPath3D) return Hooks.penPath3D(points, nPoints, steps, nSteps);
   return ModelPenPathByStep(points, steps, nSteps);
+}
+inline int ModelHullOutOfSight(const Vector3* points, int nPoints, double slack) {
+  return Hooks.hullOutOfSight ? Hooks.hullOutOfSight(points, nPoints, slack) : 0;
 }
 inline int ModelDrawMode() { return Hooks.getDrawMode ? Hooks.getDrawMode() : MODEL_DRAW; }
 inline void ModelSetDrawMode(int mode) {

@@ -257,10 +257,59 @@ Vector3 gridPoints[kWholeGridPoints > 2 * (kMaxPrimitiveSegments + 1)
                        ? kWholeGridPoints
                        : 2 * (kMaxPrimitiveSegments + 1)];
 
-// SCREEN output of a grid: the same lines in the same order as cell by cell.
+double Largest(const Vector3& p) {
+  return std::fmax(std::fabs(p.x), std::fmax(std::fabs(p.y), std::fabs(p.z)));
+}
+
+// The box in local coordinates that holds every vertex of a grid kind, to the last bit: the
+// angle tables hold cosines and sines, none larger than 1, and rounding keeps every product
+// and sum within the same products and sums of the bounds.
+void GridBox(const PrimitiveRecord& s, Vector3* lo, Vector3* hi) {
+  const double r1 = std::fabs(s.r1), r2 = std::fabs(s.r2);
+  switch (s.kind) {
+    case PRIM_SPHERE: *hi = Vector3(r1, r1, r1); break;
+    case PRIM_TORUS: *hi = Vector3(r1 + r2, r2, r1 + r2); break;
+    default: {  // cone and disc: rims of either radius, the cone from 0 to its length
+      const double rho = std::fmax(r1, r2);
+      const double top = s.kind == PRIM_CONE ? s.length : 0.0;
+      *lo = Vector3(-rho, std::fmin(0.0, top), -rho);
+      *hi = Vector3(rho, std::fmax(0.0, top), rho);
+      return;
+    }
+  }
+  *lo = Vector3(-hi->x, -hi->y, -hi->z);
+}
+
+// Whether the placed grid lies wholly beyond one edge of the view, so that drawing it would
+// draw nothing: its box's corners are placed as its vertices are (every step is affine, so
+// the placed corners hold the placed vertices between them), and the view is asked with room
+// for what rounding can move a vertex, bounded by the largest coordinate any step meets.
+bool GridOutOfSight(const PrimitiveRecord& s) {
+  Vector3 lo, hi;
+  GridBox(s, &lo, &hi);
+  Vector3 corner[8];
+  for (int k = 0; k < 8; ++k)
+    corner[k] = Vector3(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+  PlacePoints(corner, 8);
+  double reach = std::fmax(Largest(lo), Largest(hi)) * std::fmax(1.0, Largest(s.scale));
+  reach = 2 * reach + Largest(PrimitiveXform.translate);
+  if (FaceModeTransforms())
+    for (int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1; k >= 0; --k) {
+      const InstanceXform& e = InstanceStack[k];
+      reach = 2 * reach * (e.hasScale ? std::fmax(1.0, Largest(e.scale)) : 1.0) + Largest(e.translate);
+    }
+  return ModelHullOutOfSight(corner, 8, reach * 1e-9) != 0;
+}
+
+// SCREEN output of a grid: the same lines in the same order as cell by cell. A grid wholly
+// out of sight draws nothing and is not built; it leaves the pen and the last line where the
+// object before it left them (every object's lines start with a move, and the last line is
+// read only after a pick has drawn its own).
 template <GridVertex vertex>
 int DrawGrid(const PrimitiveRecord& s, int rows, int cols) {
   const int n = (rows + 1) * (cols + 1);
+  // Eight corners cost more than a small grid saves.
+  if (n >= 16 && GridOutOfSight(s)) return 0;
   if (n <= kWholeGridPoints) {
     for (int i = 0; i <= rows; ++i) PlaceGridRow<vertex>(s, i, cols, gridPoints + i * (cols + 1));
     const GridShape& g = GridShapeOf(rows, cols);

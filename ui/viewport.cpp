@@ -64,6 +64,9 @@ int HookLineTo(const Vector3* p) {
 int HookPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
   return PenPath3D(&WorkView, points, nPoints, steps, nSteps);
 }
+int HookHullOutOfSight(const Vector3* points, int nPoints, double slack) {
+  return HullOutOfSight(&WorkView, points, nPoints, slack);
+}
 int HookGetDrawMode() {
   return WorkView.drawMode;
 }

@@ -159,6 +159,10 @@ int LineTo3D(Viewport* v, const Vector3* p);
 // The steps as MoveTo3D (line 0) and LineTo3D (line 1) of points[index], each point projected
 // once; 1 at the first line that returns 1, else 0.
 int PenPath3D(Viewport* v, const Vector3* points, int nPoints, const PenStep* steps, int nSteps);
+// 1 when PenPath3D on v, drawing as v is now, would draw nothing of any path between points of
+// the hull of these n points, each of its points within slack world units of the hull; 0 when
+// it might draw something, and always 0 but in a parallel view drawing normally.
+int HullOutOfSight(Viewport* v, const Vector3* points, int nPoints, double slack);
 int DrawLine3D(Viewport* v, const Vector3* from, const Vector3* to, int colour);
 void DrawLine2D(Viewport* v, int x1, int y1, int x2, int y2);
 void DrawRect2D(Viewport* v, int x1, int y1, int x2, int y2);
@@ -208,6 +212,7 @@ int ObjectUnderCursor();
 void HookMoveTo(const Vector3* p);
 int HookLineTo(const Vector3* p);
 int HookPenPath(const Vector3* points, int nPoints, const PenStep* steps, int nSteps);
+int HookHullOutOfSight(const Vector3* points, int nPoints, double slack);
 int HookGetDrawMode();
 void HookSetDrawMode(int mode);
 void HookSetPickBox(int xmin, int ymin, int xmax, int ymax);

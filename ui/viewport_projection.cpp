@@ -426,6 +426,39 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
 
 }  // namespace
 
+namespace {
+
+// A parallel view drawing normally: where a pen path that starts with a move goes the plain way.
+bool DrawsPlainly(const Viewport* v) {
+  return v->viewType != kViewCamera && !v->extentsMode && v->drawMode == kDrawNormal &&
+         !InterruptibleRedraw;
+}
+
+double Largest(const Vector3& p) { return std::fmax(std::fabs(p.x), std::fmax(std::fabs(p.y), std::fabs(p.z))); }
+
+}  // namespace
+
+int HullOutOfSight(Viewport* v, const Vector3* points, int nPoints, double slack) {
+  if (!DrawsPlainly(v) || nPoints <= 0 || !(slack >= 0)) return 0;
+  const ClipRect& c = v->clipRect;
+  // Room for what placing and projecting can round, many times over: slack and the view's
+  // own centre turned into pixels, and a share of the pixel values themselves.
+  const double room =
+      2 + 4 * std::fabs(v->scale) * (slack + 1e-9 * Largest(v->center)) +
+      1e-9 * (std::fabs(v->centerX) + std::fabs(v->centerY) + std::fabs(c.xmin) + std::fabs(c.xmax) +
+              std::fabs(c.ymin) + std::fabs(c.ymax));
+  if (!Finite(room)) return 0;
+  unsigned every = kBeyondLeft | kBeyondRight | kBeyondTop | kBeyondBottom;
+  for (int i = 0; i < nPoints && every; ++i) {
+    double x, y;
+    ScreenOf(v, &points[i], &x, &y);
+    if (!Finite(x) || !Finite(y)) return 0;
+    every &= (x < c.xmin - room ? kBeyondLeft : 0u) | (x > c.xmax + room ? kBeyondRight : 0u) |
+             (y < c.ymin - room ? kBeyondTop : 0u) | (y > c.ymax + room ? kBeyondBottom : 0u);
+  }
+  return every != 0;
+}
+
 int PenPath3D(Viewport* v, const Vector3* points, int nPoints, const PenStep* steps, int nSteps) {
   // Room for two rows of the finest primitive grid; a longer path goes point by point.
   constexpr int kRoom = 2048;
@@ -444,8 +477,7 @@ int PenPath3D(Viewport* v, const Vector3* points, int nPoints, const PenStep* st
     }
     return 0;
   }
-  if (v->viewType != kViewCamera && !v->extentsMode && v->drawMode == kDrawNormal &&
-      !InterruptibleRedraw && !steps[0].line)
+  if (DrawsPlainly(v) && !steps[0].line)
     return PlainPenPath(v, points, nPoints, steps, nSteps, projected.plain);
   ViewPoint* view = projected.view;
   for (int i = 0; i < nPoints; ++i) Project(v, &points[i], &view[i]);

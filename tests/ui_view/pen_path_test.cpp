@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/face_sink.h"
+#include "model/primitive.h"
 #include "model/user_break.h"
 #include "view_fixture.h"
 
@@ -222,6 +223,99 @@ TEST_F(PenPathTest, FaceSinksDrawTheSameWithAndWithoutThePathHook) {
   EXPECT_EQ(with.first, without.first);
   EXPECT_TRUE(with.second == without.second);
   EXPECT_GT(CountColour(9, 0, 0, 639, 479), 100);
+}
+
+}  // namespace
+
+namespace {
+
+int HullAsksSeen = 0, HullAnswersOut = 0;
+int CountedHullOutOfSight(const Vector3* points, int nPoints, double slack) {
+  ++HullAsksSeen;
+  const int out = HookHullOutOfSight(points, nPoints, slack);
+  HullAnswersOut += out;
+  return out;
+}
+
+// A small random source of its own: the same figures on every run.
+struct Figures {
+  unsigned long long state = 88172645463325252ull;
+  double Next(double lo, double hi) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return lo + (hi - lo) * static_cast<double>(state % 1000003) / 1000002.0;
+  }
+};
+
+// Grid primitives a view sees none of are passed over without being built: the screen shows
+// exactly what building and drawing them shows. The primitives lie about the edges of the
+// view, some wholly beyond, some a pixel away, some across, in views straight and turned and
+// under layers that move, scale and turn them.
+TEST_F(PenPathTest, GridsOutOfSightDrawWhatDrawingThemDraws) {
+  const View views[] = {{"front", Front}, {"left", Left}, {"turned", Turned}};
+  const int kinds[] = {PRIM_SPHERE, PRIM_TORUS, PRIM_CONE, PRIM_DISC};
+  for (const View& view : views)
+    for (int layered = 0; layered < 2; ++layered) {
+      const std::string what = std::string(view.name) + (layered ? ", under layers" : "");
+      Figures f;
+      std::vector<PrimitiveRecord> prims;
+      view.set();
+      for (int i = 0; i < 400; ++i) {
+        PrimitiveRecord r;
+        r.kind = kinds[i % 4];
+        r.flags = i % 8 == 2 ? PRIM_OPEN : 0;
+        r.segments = 4 + i % 9;
+        // Near an edge of the view, in pixels, then in the view's own world units.
+        const ClipRect& c = WorkView.clipRect;
+        const double along = f.Next(0, 1), off = f.Next(-60, 60);
+        double x, y;
+        switch (i % 4) {
+          case 0: x = c.xmin + off, y = c.ymin + along * (c.ymax - c.ymin); break;
+          case 1: x = c.xmax + off, y = c.ymin + along * (c.ymax - c.ymin); break;
+          case 2: y = c.ymin + off, x = c.xmin + along * (c.xmax - c.xmin); break;
+          default: y = c.ymax + off, x = c.xmin + along * (c.xmax - c.xmin); break;
+        }
+        ScreenToWorldAt(&WorkView, x, y);
+        r.position = WorkView.cursorWorld;
+        const double unit = 1 / WorkView.scale;
+        r.r1 = f.Next(-30, 30) * unit;
+        r.r2 = f.Next(-20, 20) * unit;
+        r.length = f.Next(-40, 40) * unit;
+        r.scale = Vector3(f.Next(0.3, 1.5), f.Next(-1.5, 1.5), f.Next(0.3, 1.5));
+        r.rotate = Vector3(f.Next(0, 360), f.Next(0, 360), f.Next(0, 360));
+        r.flags |= i % 3 == 0 ? PRIM_ROTATE_XYZ : 0;
+        prims.push_back(r);
+      }
+      auto draw = [&](bool cull) {
+        Start(view, {"draw", kDrawNormal, 0, 0});
+        InstanceDepth = 0;
+        if (layered) {
+          Layer outer, inner;
+          outer.translate = Vector3(3 / WorkView.scale, -2 / WorkView.scale, 0.5);
+          outer.rotate = Vector3(0, 0, 1.5);
+          inner.depth = 1;
+          inner.scale = Vector3(1.02, 0.97, 1.01);
+          SetLayerTransform(&outer);
+          SetLayerTransform(&inner);
+        }
+        auto saved = Hooks.hullOutOfSight;
+        Hooks.hullOutOfSight = cull ? CountedHullOutOfSight : nullptr;
+        FaceOutMode = FACE_SCREEN;
+        int r = 0;
+        for (PrimitiveRecord& p : prims) r += DrawPrimitive(&p);
+        Hooks.hullOutOfSight = saved;
+        InstanceDepth = 0;
+        return std::make_pair(r, HeadlessFrame());
+      };
+      HullAsksSeen = HullAnswersOut = 0;
+      const auto culled = draw(true), built = draw(false);
+      EXPECT_EQ(culled.first, built.first) << what;
+      EXPECT_TRUE(culled.second == built.second) << what;
+      // The figures reach both answers: some grids passed over, many drawn.
+      EXPECT_GT(HullAnswersOut, 20) << what;
+      EXPECT_LT(HullAnswersOut, HullAsksSeen - 100) << what;
+    }
 }
 
 }  // namespace
