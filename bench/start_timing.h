@@ -63,9 +63,9 @@ inline bool TranscriptReady(const std::string& transcript) {
 }
 
 // Milliseconds from the spawn of argv (in the directory home) to its first prompt in the
-// transcript; the program is killed then.
-inline double StartToPrompt(std::vector<std::string> args, const std::string& home,
-                            const std::string& transcript) {
+// transcript, the program killed then; -1 when it ended first.
+inline double StartOnce(std::vector<std::string> args, const std::string& home,
+                        const std::string& transcript) {
   std::filesystem::remove(transcript);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -92,15 +92,25 @@ inline double StartToPrompt(std::vector<std::string> args, const std::string& ho
       break;
     }
     int status;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      fprintf(stderr, "%s ended before its first prompt\n", argv[0]);
-      exit(1);
-    }
+    if (waitpid(pid, &status, WNOHANG) == pid) return -1;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return ms;
+}
+
+// StartOnce, tried again a few times when the program ends before its prompt: a client that
+// connects while the server resets after the last one left is refused.
+inline double StartToPrompt(const std::vector<std::string>& args, const std::string& home,
+                            const std::string& transcript) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const double ms = StartOnce(args, home, transcript);
+    if (ms >= 0) return ms;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  fprintf(stderr, "%s ended before its first prompt, five times\n", args[0].c_str());
+  exit(1);
 }
 
 // The exit status of args run to its end, -1 when it could not run.

@@ -107,9 +107,6 @@ inline int ModelPenPath(const Vector3* points, int nPoints, const PenStep* steps
   if (Hooks.penPath3D) return Hooks.penPath3D(points, nPoints, steps, nSteps);
   return ModelPenPathByStep(points, steps, nSteps);
 }
-inline int ModelHullOutOfSight(const Vector3* points, int nPoints, double slack) {
-  return Hooks.hullOutOfSight ? Hooks.hullOutOfSight(points, nPoints, slack) : 0;
-}
 inline int ModelDrawMode() { return Hooks.getDrawMode ? Hooks.getDrawMode() : MODEL_DRAW; }
 inline void ModelSetDrawMode(int mode) {
   if (Hooks.setDrawMode) Hooks.setDrawMode(mode);

@@ -257,9 +257,9 @@ Vector3 gridPoints[kWholeGridPoints > 2 * (kMaxPrimitiveSegments + 1)
                        ? kWholeGridPoints
                        : 2 * (kMaxPrimitiveSegments + 1)];
 
-double Largest(const Vector3& p) {
-  return std::fmax(std::fabs(p.x), std::fmax(std::fabs(p.y), std::fabs(p.z)));
-}
+// The larger of two bounds (a NaN among them is caught where the corners are placed).
+double Larger(double a, double b) { return a > b ? a : b; }
+double Largest(const Vector3& p) { return Larger(std::fabs(p.x), Larger(std::fabs(p.y), std::fabs(p.z))); }
 
 // The box in local coordinates that holds every vertex of a grid kind, to the last bit: the
 // angle tables hold cosines and sines, none larger than 1, and rounding keeps every product
@@ -270,10 +270,10 @@ void GridBox(const PrimitiveRecord& s, Vector3* lo, Vector3* hi) {
     case PRIM_SPHERE: *hi = Vector3(r1, r1, r1); break;
     case PRIM_TORUS: *hi = Vector3(r1 + r2, r2, r1 + r2); break;
     default: {  // cone and disc: rims of either radius, the cone from 0 to its length
-      const double rho = std::fmax(r1, r2);
+      const double rho = Larger(r1, r2);
       const double top = s.kind == PRIM_CONE ? s.length : 0.0;
-      *lo = Vector3(-rho, std::fmin(0.0, top), -rho);
-      *hi = Vector3(rho, std::fmax(0.0, top), rho);
+      *lo = Vector3(-rho, top < 0 ? top : 0.0, -rho);
+      *hi = Vector3(rho, Larger(top, 0.0), rho);
       return;
     }
   }
@@ -285,20 +285,21 @@ void GridBox(const PrimitiveRecord& s, Vector3* lo, Vector3* hi) {
 // the placed corners hold the placed vertices between them), and the view is asked with room
 // for what rounding can move a vertex, bounded by the largest coordinate any step meets.
 bool GridOutOfSight(const PrimitiveRecord& s) {
+  if (!Hooks.hullOutOfSight) return false;
   Vector3 lo, hi;
   GridBox(s, &lo, &hi);
   Vector3 corner[8];
   for (int k = 0; k < 8; ++k)
     corner[k] = Vector3(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
   PlacePoints(corner, 8);
-  double reach = std::fmax(Largest(lo), Largest(hi)) * std::fmax(1.0, Largest(s.scale));
+  double reach = Larger(Largest(lo), Largest(hi)) * Larger(1.0, Largest(s.scale));
   reach = 2 * reach + Largest(PrimitiveXform.translate);
   if (FaceModeTransforms())
     for (int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1; k >= 0; --k) {
       const InstanceXform& e = InstanceStack[k];
-      reach = 2 * reach * (e.hasScale ? std::fmax(1.0, Largest(e.scale)) : 1.0) + Largest(e.translate);
+      reach = 2 * reach * (e.hasScale ? Larger(1.0, Largest(e.scale)) : 1.0) + Largest(e.translate);
     }
-  return ModelHullOutOfSight(corner, 8, reach * 1e-9) != 0;
+  return Hooks.hullOutOfSight(corner, 8, reach * 1e-9) != 0;
 }
 
 // SCREEN output of a grid: the same lines in the same order as cell by cell. A grid wholly

@@ -434,7 +434,11 @@ bool DrawsPlainly(const Viewport* v) {
          !InterruptibleRedraw;
 }
 
-double Largest(const Vector3& p) { return std::fmax(std::fabs(p.x), std::fmax(std::fabs(p.y), std::fabs(p.z))); }
+// The largest coordinate's size (a NaN centre is caught where the points are projected).
+double Largest(const Vector3& p) {
+  const double x = std::fabs(p.x), y = std::fabs(p.y), z = std::fabs(p.z);
+  return x > y ? (x > z ? x : z) : (y > z ? y : z);
+}
 
 }  // namespace
 
