@@ -22,6 +22,9 @@ extern int BreakableDepth;  // brackets open
 extern int BreakPollsLeft;  // polls until the clock is read
 // The clock, and every twentieth of a second the exit request and the break key.
 int PollUserBreakLook();
+// Whether the next PollUserBreak does more than count (it reads the clock, or the break is
+// already asked for): work that holds back its output flushes it first.
+inline bool PollUserBreakLooks() { return BreakableDepth && (UserBreak || BreakPollsLeft <= 1); }
 inline int PollUserBreak() {
   if (!BreakableDepth) return 0;
   if (UserBreak) return 1;

@@ -28,6 +28,8 @@ void X11_SetPixel(int x, int y);
 int X11_GetPixel(int x, int y);  // colour index 0..255 of the backing store
 void X11_MoveTo(int x, int y);
 void X11_LineTo(int x, int y);
+// X11_LineTo to each of the n points (xy[2k], xy[2k + 1]) in turn: a chain of lines in one call.
+void X11_LinesTo(const int* xy, int n);
 // control 3 fills (x2-x1+1)x(y2-y1+1) pixels; any other control outlines x1..x2, y1..y2.
 void X11_Rectangle(int control, int x1, int y1, int x2, int y2);
 X11ImageHolder* X11_AllocImage();  // null when memory is short

@@ -324,6 +324,15 @@ int TakePlainSteps(const ClipRect& c, const PenStep* steps, int nSteps, const Pa
   int pen = steps[0].index;
   int from = -1, to = -1;
   int drawnTo = -1;  // the point the screen's own pen stands at after an uncut line
+  // The uncut lines of a chain wait here and go to the screen in one call: before a move of
+  // the screen's pen, before a cut line, before a poll that looks, and at the end.
+  constexpr int kChainRoom = 64;
+  int chain[2 * kChainRoom];
+  int waiting = 0;
+  const auto send = [&chain, &waiting] {
+    if (waiting) X11_LinesTo(chain, waiting);
+    waiting = 0;
+  };
   for (int k = 1; k < nSteps; ++k) {
     const int i = steps[k].index;
     if (!steps[k].line) {
@@ -335,23 +344,31 @@ int TakePlainSteps(const ClipRect& c, const PenStep* steps, int nSteps, const Pa
     const PathPoint& a = at[from];
     const PathPoint& b = at[i];
     if (place == kPathInside || !(a.where | b.where)) {
-      if (drawnTo != from) X11_MoveTo(a.px, a.py);
-      X11_LineTo(b.px, b.py);
+      if (drawnTo != from) {
+        send();
+        X11_MoveTo(a.px, a.py);
+      }
+      chain[2 * waiting] = b.px;
+      chain[2 * waiting + 1] = b.py;
+      if (++waiting == kChainRoom) send();
       drawnTo = i;
     } else {
       if (((a.where | b.where) & kNotFinite) || (a.where & b.where)) continue;
       double px = a.x, py = a.y, ex = b.x, ey = b.y;
       if (CutToRect(c, &px, &py, &ex, &ey)) {
+        send();
         X11_MoveTo(LinePixel(px), LinePixel(py));
         X11_LineTo(LinePixel(ex), LinePixel(ey));
         drawnTo = -1;
       }
     }
+    if (PollUserBreakLooks()) send();
     if (PollUserBreak()) {
       r = 1;
       break;
     }
   }
+  send();
   *penOut = pen;
   *fromOut = from;
   *toOut = to;

@@ -139,6 +139,10 @@ void X11_LineTo(int x, int y) {
   Headless.curY = y;
 }
 
+void X11_LinesTo(const int* xy, int n) {
+  for (int k = 0; k < n; ++k) X11_LineTo(xy[2 * k], xy[2 * k + 1]);
+}
+
 void X11_Rectangle(int control, int x1, int y1, int x2, int y2) {
   if (!Headless.live) return;
   Order(&x1, &x2);

@@ -359,6 +359,22 @@ void X11_LineTo(int x, int y) {
   Port.curY = y;
 }
 
+void X11_LinesTo(const int* xy, int n) {
+  if (n <= 0) return;
+  if (!Port.live || Port.unbatched) {
+    for (int k = 0; k < n; ++k) X11_LineTo(xy[2 * k], xy[2 * k + 1]);
+    return;
+  }
+  int x = Port.curX, y = Port.curY;
+  for (int k = 0; k < n; ++k) {
+    QueueLine(x, y, xy[2 * k], xy[2 * k + 1]);
+    x = xy[2 * k];
+    y = xy[2 * k + 1];
+  }
+  Port.curX = x;
+  Port.curY = y;
+}
+
 void X11_Rectangle(int control, int x1, int y1, int x2, int y2) {
   if (!Port.live) return;
   X11PortFlushLines();

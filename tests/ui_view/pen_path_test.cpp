@@ -319,3 +319,54 @@ TEST_F(PenPathTest, GridsOutOfSightDrawWhatDrawingThemDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<unsigned char> FrameAtLook;
+int BreakKeyNow() {
+  FrameAtLook = HeadlessFrame();
+  return 1;
+}
+
+// A break asked for in the middle of a long path stops it at the same line as step by step,
+// and every line before that line is on the screen when the break key is looked at.
+TEST_F(PenPathTest, ABreakInTheMiddleOfAPathFindsTheLinesBeforeItDrawn) {
+  const Mode draw = {"draw", kDrawNormal, 0, 0};
+  for (int mixed = 0; mixed < 2; ++mixed) {
+    std::vector<Vector3> points;
+    for (int i = 0; i < 600; ++i) {
+      const double x = 40 + (i * 37) % 420, y = 50 + (i * 53) % 330;
+      // Mixed: every seventh point beyond the right edge, its lines cut there.
+      points.push_back(Vector3(mixed && i % 7 == 3 ? 700 : x, y, 0));
+    }
+    auto saved = Hooks.takeBreakKey;
+    Hooks.takeBreakKey = BreakKeyNow;
+    auto run = [&](bool atOnce) {
+      FrameAtLook.clear();
+      const View screen = {"screen", ScreenView};
+      Start(screen, draw);
+      BeginBreakableWork();
+      int r = 0;
+      const std::vector<PenStep> steps = Chain(static_cast<int>(points.size()));
+      if (atOnce) {
+        r = PenPath3D(&WorkView, points.data(), static_cast<int>(points.size()), steps.data(),
+                      static_cast<int>(steps.size()));
+      } else {
+        MoveTo3D(&WorkView, &points[0]);
+        for (size_t k = 1; k < points.size() && !r; ++k) r = LineTo3D(&WorkView, &points[k]);
+      }
+      EndBreakableWork();
+      UserBreak = 0;
+      return std::make_pair(r, std::make_pair(FrameAtLook, HeadlessFrame()));
+    };
+    const auto a = run(true), b = run(false);
+    Hooks.takeBreakKey = saved;
+    EXPECT_EQ(a.first, 1) << mixed;
+    EXPECT_EQ(b.first, 1) << mixed;
+    EXPECT_FALSE(b.second.first.empty()) << mixed;
+    EXPECT_TRUE(a.second.first == b.second.first) << "the screen at the look, mixed " << mixed;
+    EXPECT_TRUE(a.second.second == b.second.second) << "the screen after, mixed " << mixed;
+  }
+}
+
+}  // namespace
