@@ -115,6 +115,29 @@ TEST_F(HeadlessDisplay, LineIncludesBothEndPointsOncePerPixel) {
   }
 }
 
+// A chain in one call draws what its lines one call each draw, and leaves the pen at its end.
+TEST_F(HeadlessDisplay, AChainOfLinesIsItsLinesOneByOne) {
+  const int chain[] = {10, 10, 30, 17, 5, 40, 5, 40, 700, 90, -20, 300, 100, 100};
+  const int n = sizeof chain / sizeof chain[0] / 2;
+  std::vector<unsigned char> frames[2];
+  for (int atOnce = 0; atOnce < 2; ++atOnce) {
+    HeadlessReset();
+    X11_SetVideoMode(18);
+    X11_SetWriteMode(kWriteXor);
+    X11_SetColor(5);
+    X11_MoveTo(50, 60);
+    if (atOnce) {
+      X11_LinesTo(chain, n);
+    } else {
+      for (int k = 0; k < n; ++k) X11_LineTo(chain[2 * k], chain[2 * k + 1]);
+    }
+    X11_LineTo(200, 220);  // from the chain's end
+    frames[atOnce] = HeadlessFrame();
+  }
+  EXPECT_TRUE(frames[0] == frames[1]);
+  EXPECT_GT(Count(5), 300);
+}
+
 TEST_F(HeadlessDisplay, XorTwiceRestores) {
   X11_SetColor(17);
   X11_Rectangle(3, 0, 0, 200, 100);

@@ -346,6 +346,8 @@ TEST_F(PenPathTest, ABreakInTheMiddleOfAPathFindsTheLinesBeforeItDrawn) {
       const View screen = {"screen", ScreenView};
       Start(screen, draw);
       BeginBreakableWork();
+      // Some polls already taken: the look comes at a line that is not a round number.
+      for (int k = 0; k < 11; ++k) PollUserBreak();
       int r = 0;
       const std::vector<PenStep> steps = Chain(static_cast<int>(points.size()));
       if (atOnce) {

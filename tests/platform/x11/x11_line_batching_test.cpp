@@ -1,6 +1,7 @@
 // The adapter queues lines and sends them as one request: random sequences of drawing calls
 // in every write mode, with reads in between, must leave byte-identical pixels on the pixmap
-// and on the window with batching on and off, at every read.
+// and on the window with batching on and off, at every read. With batching off a chain of
+// lines in one call is drawn line by line as X11_LineTo draws each.
 // gtest first: Xlib's macros (None, Bool, ...) would break its templates.
 #include <gtest/gtest.h>
 // clang-format off
@@ -61,12 +62,21 @@ Observed DrawAndRead(unsigned seed, Display* peer, Window w, X11ImageHolder* sav
   for (int step = 0; step < 3000; ++step) {
     const unsigned op = rng() % 100;
     if (op < 70) {
-      // Runs of lines in one state, as a redraw draws them.
+      // Runs of lines in one state, as a redraw draws them, some as one chain in one call.
       const int n = 1 + int(rng() % 60);
       X11_MoveTo(Coordinate(rng, 640), Coordinate(rng, 480));
-      for (int i = 0; i < n; ++i) {
-        if (rng() % 4 == 0) X11_MoveTo(Coordinate(rng, 640), Coordinate(rng, 480));
-        X11_LineTo(Coordinate(rng, 640), Coordinate(rng, 480));
+      if (rng() % 3 == 0) {
+        std::vector<int> chain;
+        for (int i = 0; i < n; ++i) {
+          chain.push_back(Coordinate(rng, 640));
+          chain.push_back(Coordinate(rng, 480));
+        }
+        X11_LinesTo(chain.data(), n);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          if (rng() % 4 == 0) X11_MoveTo(Coordinate(rng, 640), Coordinate(rng, 480));
+          X11_LineTo(Coordinate(rng, 640), Coordinate(rng, 480));
+        }
       }
     } else if (op < 78) {
       X11_SetWriteMode(int(rng() % 4));
