@@ -120,25 +120,22 @@ namespace {
 constexpr int kMaxQueuedLines = 8192;
 XSegment QueuedLines[kMaxQueuedLines];
 
+// The queued lines go to the pixmap, and the window's lagging area grows by their box: a thin
+// line never leaves the box of its end points (the box is clipped to the drawable when it is
+// copied). Xlib keeps 16 bits of each coordinate, and the box follows what the server is sent.
 void SendQueuedLines() {
-  if (!Port.lineCount) return;
-  XDrawSegments(Port.display, Port.pixmap, Port.gc, QueuedLines, Port.lineCount);
+  const int n = Port.lineCount;
+  if (!n) return;
+  XDrawSegments(Port.display, Port.pixmap, Port.gc, QueuedLines, n);
   Port.lineCount = 0;
-}
-
-void QueueLine(int x1, int y1, int x2, int y2) {
-  if (Port.lineCount == kMaxQueuedLines) SendQueuedLines();
-  // Xlib keeps 16 bits of each coordinate; the lagging area follows what the server is
-  // sent. A thin line never leaves the box of its end points; the box is clipped to the
-  // drawable when it is copied.
-  XSegment& s = QueuedLines[Port.lineCount++];
-  s.x1 = short(x1);
-  s.y1 = short(y1);
-  s.x2 = short(x2);
-  s.y2 = short(y2);
-  // The line's own box first, then one compare per side (most lines fall inside the area).
-  const int lx = std::min(s.x1, s.x2), hx = std::max(s.x1, s.x2);
-  const int ly = std::min(s.y1, s.y2), hy = std::max(s.y1, s.y2);
+  int lx = QueuedLines[0].x1, hx = lx, ly = QueuedLines[0].y1, hy = ly;
+  for (int i = 0; i < n; ++i) {
+    const XSegment& s = QueuedLines[i];
+    lx = std::min(lx, std::min(int(s.x1), int(s.x2)));
+    hx = std::max(hx, std::max(int(s.x1), int(s.x2)));
+    ly = std::min(ly, std::min(int(s.y1), int(s.y2)));
+    hy = std::max(hy, std::max(int(s.y1), int(s.y2)));
+  }
   if (!Port.dirty) {
     Port.dirty = 1;
     Port.dirtyX1 = lx;
@@ -147,10 +144,19 @@ void QueueLine(int x1, int y1, int x2, int y2) {
     Port.dirtyY2 = hy;
     return;
   }
-  if (lx < Port.dirtyX1) Port.dirtyX1 = lx;
-  if (hx > Port.dirtyX2) Port.dirtyX2 = hx;
-  if (ly < Port.dirtyY1) Port.dirtyY1 = ly;
-  if (hy > Port.dirtyY2) Port.dirtyY2 = hy;
+  Port.dirtyX1 = std::min(Port.dirtyX1, lx);
+  Port.dirtyX2 = std::max(Port.dirtyX2, hx);
+  Port.dirtyY1 = std::min(Port.dirtyY1, ly);
+  Port.dirtyY2 = std::max(Port.dirtyY2, hy);
+}
+
+inline void QueueLine(int x1, int y1, int x2, int y2) {
+  if (Port.lineCount == kMaxQueuedLines) SendQueuedLines();
+  XSegment& s = QueuedLines[Port.lineCount++];
+  s.x1 = short(x1);
+  s.y1 = short(y1);
+  s.x2 = short(x2);
+  s.y2 = short(y2);
 }
 
 }  // namespace
