@@ -296,6 +296,29 @@ struct PathPoint {
 
 typedef double Pair __attribute__((vector_size(16)));
 
+// ScreenOf in a parallel view that is not turned, both screen coordinates at once: y as
+// centerY plus the dot product with the negated row times the scale, which is centerY minus
+// the product times the scale to the last bit (negation is exact, and so is every product and
+// sum of negated terms).
+struct PairProjection {
+  static bool Serves(const Viewport* v) { return v->viewType != kViewScreen && !v->world; }
+  explicit PairProjection(const Viewport* v)
+      : rx{v->axisRow1.x, -v->axisRow2.x},
+        ry{v->axisRow1.y, -v->axisRow2.y},
+        rz{v->axisRow1.z, -v->axisRow2.z},
+        scale{v->scale, v->scale},
+        centre{v->centerX, v->centerY},
+        cx(v->center.x),
+        cy(v->center.y),
+        cz(v->center.z) {}
+  Pair At(const Vector3& p) const {
+    const double qx = p.x - cx, qy = p.y - cy, qz = p.z - cz;
+    return ((Pair{qx, qx} * rx + Pair{qy, qy} * ry) + Pair{qz, qz} * rz) * scale + centre;
+  }
+  Pair rx, ry, rz, scale, centre;
+  double cx, cy, cz;
+};
+
 // Where a path's point lies against the rectangle; a point inside (where NaN never is) also
 // takes its pixel, the plain truncation of its position.
 __attribute__((always_inline)) inline unsigned Place(const ClipRect& c, PathPoint& q) {
@@ -398,20 +421,11 @@ int PlainPenPath(Viewport* v, const Vector3* points, int nPoints, const PenStep*
   // The points are stored where no viewport value lies: those stay in registers.
   const Viewport* __restrict view = v;
   unsigned any = 0, every = ~0u;
-  if (view->viewType != kViewScreen && !view->world) {
-    // The plain parallel view, both screen coordinates at once: y as centerY plus its negated
-    // dot product times the scale, which is centerY minus the dot product times the scale to
-    // the last bit (negation is exact, and so is every product and sum of negated terms).
-    const Pair rx = {view->axisRow1.x, -view->axisRow2.x};
-    const Pair ry = {view->axisRow1.y, -view->axisRow2.y};
-    const Pair rz = {view->axisRow1.z, -view->axisRow2.z};
-    const Pair scale = {view->scale, view->scale};
-    const Pair centre = {view->centerX, view->centerY};
-    const double cx = view->center.x, cy = view->center.y, cz = view->center.z;
+  if (PairProjection::Serves(view)) {
+    const PairProjection project(view);
     for (int i = 0; i < nPoints; ++i) {
       PathPoint& q = at[i];
-      const double qx = points[i].x - cx, qy = points[i].y - cy, qz = points[i].z - cz;
-      const Pair s = ((Pair{qx, qx} * rx + Pair{qy, qy} * ry) + Pair{qz, qz} * rz) * scale + centre;
+      const Pair s = project.At(points[i]);
       q.x = s[0];
       q.y = s[1];
       q.where = Place(c, q);
@@ -469,13 +483,23 @@ int HullOutOfSight(Viewport* v, const Vector3* points, int nPoints, double slack
       1e-9 * (std::fabs(v->centerX) + std::fabs(v->centerY) + std::fabs(c.xmin) + std::fabs(c.xmax) +
               std::fabs(c.ymin) + std::fabs(c.ymax));
   if (!Finite(room)) return 0;
+  const double left = c.xmin - room, right = c.xmax + room, top = c.ymin - room,
+               bottom = c.ymax + room;
   unsigned every = kBeyondLeft | kBeyondRight | kBeyondTop | kBeyondBottom;
+  const bool pair = PairProjection::Serves(v);
+  const PairProjection project(v);
   for (int i = 0; i < nPoints && every; ++i) {
     double x, y;
-    ScreenOf(v, &points[i], &x, &y);
+    if (pair) {
+      const Pair s = project.At(points[i]);
+      x = s[0];
+      y = s[1];
+    } else {
+      ScreenOf(v, &points[i], &x, &y);
+    }
     if (!Finite(x) || !Finite(y)) return 0;
-    every &= (x < c.xmin - room ? kBeyondLeft : 0u) | (x > c.xmax + room ? kBeyondRight : 0u) |
-             (y < c.ymin - room ? kBeyondTop : 0u) | (y > c.ymax + room ? kBeyondBottom : 0u);
+    every &= (x < left ? kBeyondLeft : 0u) | (x > right ? kBeyondRight : 0u) |
+             (y < top ? kBeyondTop : 0u) | (y > bottom ? kBeyondBottom : 0u);
   }
   return every != 0;
 }
