@@ -386,7 +386,9 @@ TEST_F(EditCommands, ArrayForms) {
     Sphere({1, 0, 0});
     std::string t = Run(c.lines);
     EXPECT_TRUE(PositionsAre(Spheres(), c.positions));
-    if (c.lines[1] == "P") EXPECT_DOUBLE_EQ(ArrayAngle, c.angle);
+    if (c.lines[1] == "P") {
+      EXPECT_DOUBLE_EQ(ArrayAngle, c.angle);
+    }
     EXPECT_NE(t.find("\nPlease wait..."), std::string::npos);  // also for 0 copies
   }
   std::vector<std::string> p = Prompts();

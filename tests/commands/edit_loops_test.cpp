@@ -78,9 +78,6 @@ size_t Count(const std::string& t, const std::string& part) {
   return n;
 }
 
-const char* kPolylinePrompt =
-    "\nPOLYLINE Edit <PI,ED,ST,TN,W,H,WI,WR,R1,R2,TS,TR,C,O,S,F,R,M,N,P,A,D,B,E>: ";
-
 // Point by point: N and P wrap, M moves the current point (its coordinates shown), A inserts
 // before it, D deletes it down to two points; the flags with their messages; E keeps it all.
 TEST_F(EditLoops, PolylinePointsAndFlags) {

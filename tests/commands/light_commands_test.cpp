@@ -81,7 +81,9 @@ TEST_F(LightCommands, SpotLightAngles) {
     EXPECT_EQ(made[0].coneSegments, 16);
     EXPECT_EQ(t.find("\nSPOTLIGHT> Center point: ") < t.find("\nSPOTLIGHT> Look at point: "), true);
     EXPECT_NE(t.find("\nSPOTLIGHT> Set Radius <35>: "), std::string::npos);
-    if (c.falloffPrompt) EXPECT_NE(t.find(c.falloffPrompt), std::string::npos) << t;
+    if (c.falloffPrompt) {
+      EXPECT_NE(t.find(c.falloffPrompt), std::string::npos) << t;
+    }
     const bool refused = c.answers.size() > 2;
     EXPECT_EQ(t.find("\nAngle must be between 0 and 180") != std::string::npos, refused) << t;
   }
@@ -315,8 +317,12 @@ TEST(LightFields, Rules) {
     CmdTranscriptClear();
     EXPECT_EQ(SetLightField(&l, c.id, c.text), c.ok);
     ApplyLightLimits(&l);
-    if (c.real) EXPECT_DOUBLE_EQ(l.*c.real, c.expected);
-    if (c.whole) EXPECT_EQ(l.*c.whole, static_cast<int32_t>(c.expected));
+    if (c.real) {
+      EXPECT_DOUBLE_EQ(l.*c.real, c.expected);
+    }
+    if (c.whole) {
+      EXPECT_EQ(l.*c.whole, static_cast<int32_t>(c.expected));
+    }
     if (!c.ok) {
       EXPECT_NE(CmdTranscript(), "");
       EXPECT_DOUBLE_EQ(l.colour.y, 1);

@@ -190,8 +190,9 @@ TEST_F(Helices, ScrewThreadRefusals) {
     const std::string t = Run(c.lines);
     EXPECT_EQ(CountText(t, c.message), 1) << c.message << "\n" << t;
     EXPECT_EQ(Made(KIND_POLYLINE).size(), c.meshes) << c.message << "\n" << t;
-    if (c.meshes == 0 && c.lines.back() != "999")
+    if (c.meshes == 0 && c.lines.back() != "999") {
       EXPECT_EQ(t.find("*cancel*"), std::string::npos) << t;
+    }
     for (ObjectNode* n : Made(KIND_POLYLINE)) {
       const PolyObject* p = static_cast<PolyObject*>(n->data);
       for (int i = 0; i < p->nPoints; ++i) EXPECT_TRUE(IsFiniteVector(p->points[i]));

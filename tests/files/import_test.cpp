@@ -546,7 +546,9 @@ TEST_F(ImportTest, LongImportsGiveWay) {
     const int made = dxf ? c.faces : c.triangles;
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 3000);
-    if (!dxf) EXPECT_NE(t.find("\nLast BLOCK: many"), std::string::npos) << t;
+    if (!dxf) {
+      EXPECT_NE(t.find("\nLast BLOCK: many"), std::string::npos) << t;
+    }
   }
   Hooks.exitPending = nullptr;
 }

@@ -519,14 +519,19 @@ TEST_F(LegacyWorkFile, DamagedFilesLoadWhatTheyHold) {
     WriteFile(work + "/bad.qvb", c.bytes);
     EXPECT_EQ(LoadWorkFile((work + "/bad.qvb").c_str()), c.result);
     ASSERT_TRUE(FirstLayer);
-    if (c.layers >= 0) EXPECT_EQ(LayerCount(), c.layers);
+    if (c.layers >= 0) {
+      EXPECT_EQ(LayerCount(), c.layers);
+    }
     int count = 0;
     for (Layer* l = FirstLayer; l; l = l->next)
       for (ObjectNode* n = l->firstObject; n; n = n->next) ++count;
-    if (c.objects >= 0) EXPECT_EQ(count, c.objects);
+    if (c.objects >= 0) {
+      EXPECT_EQ(count, c.objects);
+    }
     EXPECT_TRUE(CurrentViewport >= 1 && CurrentViewport <= 4);
-    if (c.result == 0)
+    if (c.result == 0) {
       EXPECT_NE(CmdTranscript().find("Warning"), std::string::npos) << CmdTranscript();
+    }
   }
 }
 

@@ -57,7 +57,9 @@ class SweepTest : public ModelTest {
     ExportFile = nullptr;
     std::string text(static_cast<size_t>(ftell(f)), '\0');
     rewind(f);
-    if (!text.empty()) EXPECT_EQ(fread(text.data(), 1, text.size(), f), text.size());
+    if (!text.empty()) {
+      EXPECT_EQ(fread(text.data(), 1, text.size(), f), text.size());
+    }
     fclose(f);
     return text;
   }
