@@ -259,7 +259,6 @@ Vector3 gridPoints[kWholeGridPoints > 2 * (kMaxPrimitiveSegments + 1)
 
 // The larger of two bounds (a NaN among them is caught where the corners are placed).
 double Larger(double a, double b) { return a > b ? a : b; }
-double Largest(const Vector3& p) { return Larger(std::fabs(p.x), Larger(std::fabs(p.y), std::fabs(p.z))); }
 
 // The box in local coordinates that holds every vertex of a grid kind, to the last bit: the
 // angle tables hold cosines and sines, none larger than 1, and rounding keeps every product
@@ -292,12 +291,12 @@ bool GridOutOfSight(const PrimitiveRecord& s) {
   for (int k = 0; k < 8; ++k)
     corner[k] = Vector3(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
   PlacePoints(corner, 8);
-  double reach = Larger(Largest(lo), Largest(hi)) * Larger(1.0, Largest(s.scale));
-  reach = 2 * reach + Largest(PrimitiveXform.translate);
+  double reach = Larger(VectorLargest(lo), VectorLargest(hi)) * Larger(1.0, VectorLargest(s.scale));
+  reach = 2 * reach + VectorLargest(PrimitiveXform.translate);
   if (FaceModeTransforms())
     for (int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1; k >= 0; --k) {
       const InstanceXform& e = InstanceStack[k];
-      reach = 2 * reach * (e.hasScale ? Larger(1.0, Largest(e.scale)) : 1.0) + Largest(e.translate);
+      reach = 2 * reach * (e.hasScale ? Larger(1.0, VectorLargest(e.scale)) : 1.0) + VectorLargest(e.translate);
     }
   return Hooks.hullOutOfSight(corner, 8, reach * 1e-9) != 0;
 }

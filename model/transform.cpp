@@ -171,28 +171,13 @@ namespace {
 
 }  // namespace
 
-void ApplyInstanceStack(Vector3* p) {
-  int k = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
-  // Every corner of a redraw comes through here, most often for levels that only move: those
-  // are added in registers, and the rest (from the first level that scales or rotates) is
-  // left to the general loop. The + also turns -0 into +0, as a full level does.
-  double x = p->x, y = p->y, z = p->z;
-  for (; k >= 0; --k) {
-    const InstanceXform& e = InstanceStack[k];
-    if (e.hasScale | e.hasRotation) break;
-    x += e.translate.x;
-    y += e.translate.y;
-    z += e.translate.z;
-  }
-  p->x = x;
-  p->y = y;
-  p->z = z;
-  if (k >= 0) ApplyInstanceLevels(p, 1, k);
-}
+void ApplyInstanceStack(Vector3* p) { ApplyInstanceStackToPoints(p, 1); }
 
 void ApplyInstanceStackToPoints(Vector3* p, int n) {
-  // As for one point: the levels on top that only move are added point by point in
-  // registers, the rest go to the general loop.
+  // Every corner of a redraw comes through here, most often for levels that only move: those
+  // on top are added point by point in registers, and the rest (from the first level that
+  // scales or rotates) is left to the general loop. The + also turns -0 into +0, as a full
+  // level does.
   const int top = (InstanceDepth < kInstanceLevels ? InstanceDepth : kInstanceLevels) - 1;
   int k = top;
   while (k >= 0 && !(InstanceStack[k].hasScale | InstanceStack[k].hasRotation)) --k;

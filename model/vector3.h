@@ -60,6 +60,11 @@ Vector3* VectorDivide(Vector3* result, const Vector3& v, double d);
 Vector3* VectorMultiply(Vector3* result, const Vector3& a, const Vector3& b);
 inline double VectorLength(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 inline double VectorDot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// The size of the largest coordinate (a NaN coordinate may be passed over).
+inline double VectorLargest(const Vector3& v) {
+  const double x = std::fabs(v.x), y = std::fabs(v.y), z = std::fabs(v.z);
+  return x > y ? (x > z ? x : z) : (y > z ? y : z);
+}
 
 // Plane rotation of x and y by the angle whose cosine and sine are c and s (z kept).
 void RotateXY(Vector3* v, double c, double s);

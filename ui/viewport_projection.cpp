@@ -465,11 +465,6 @@ bool DrawsPlainly(const Viewport* v) {
          !InterruptibleRedraw;
 }
 
-// The largest coordinate's size (a NaN centre is caught where the points are projected).
-double Largest(const Vector3& p) {
-  const double x = std::fabs(p.x), y = std::fabs(p.y), z = std::fabs(p.z);
-  return x > y ? (x > z ? x : z) : (y > z ? y : z);
-}
 
 }  // namespace
 
@@ -479,7 +474,7 @@ int HullOutOfSight(Viewport* v, const Vector3* points, int nPoints, double slack
   // Room for what placing and projecting can round, many times over: slack and the view's
   // own centre turned into pixels, and a share of the pixel values themselves.
   const double room =
-      2 + 4 * std::fabs(v->scale) * (slack + 1e-9 * Largest(v->center)) +
+      2 + 4 * std::fabs(v->scale) * (slack + 1e-9 * VectorLargest(v->center)) +
       1e-9 * (std::fabs(v->centerX) + std::fabs(v->centerY) + std::fabs(c.xmin) + std::fabs(c.xmax) +
               std::fabs(c.ymin) + std::fabs(c.ymax));
   if (!Finite(room)) return 0;
